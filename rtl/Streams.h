@@ -1,0 +1,148 @@
+// Streams with the class library's semantics: Read answers a short count, ReadBuffer and
+// WriteBuffer raise on a short transfer, Seek takes an origin, Position and Size are 64-bit.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <string>
+#include <vector>
+
+#include "rtl/Exceptions.h"
+
+namespace rtl {
+
+enum class SeekOrigin { soBeginning = 0, soCurrent = 1, soEnd = 2 };
+
+class Stream {
+public:
+    virtual ~Stream() = default;
+
+    // Answers the number of bytes moved; never raises for a short count.
+    virtual int64_t Read(void* buffer, int64_t count) = 0;
+    virtual int64_t Write(const void* buffer, int64_t count) = 0;
+    // Answers the new position. A position past the end is allowed (reads answer 0).
+    virtual int64_t Seek(int64_t offset, SeekOrigin origin) = 0;
+
+    int64_t Position() { return Seek(0, SeekOrigin::soCurrent); }
+    void SetPosition(int64_t pos) { Seek(pos, SeekOrigin::soBeginning); }
+    virtual int64_t Size();
+    virtual void SetSize(int64_t size);  // raises EStreamError where a stream cannot resize
+    // Bytes between the position and the end (0 when past the end).
+    int64_t Remaining();
+
+    // Raise EReadError "Stream read error" / EWriteError "Stream write error" on a short count.
+    void ReadBuffer(void* buffer, int64_t count);
+    void WriteBuffer(const void* buffer, int64_t count);
+    // Copies count bytes from source (0 = the whole source from its start); answers the count.
+    int64_t CopyFrom(Stream& source, int64_t count);
+
+    // Little-endian helpers over ReadBuffer/WriteBuffer.
+    template <typename T> T ReadValue();
+    template <typename T> void WriteValue(T value);
+};
+
+// File open modes of the class library: the low nibble is the access, the next the sharing.
+inline constexpr uint16_t fmCreate = 0xFFFF;
+inline constexpr uint16_t fmOpenRead = 0x0000;
+inline constexpr uint16_t fmOpenWrite = 0x0001;
+inline constexpr uint16_t fmOpenReadWrite = 0x0002;
+inline constexpr uint16_t fmShareCompat = 0x0000;
+inline constexpr uint16_t fmShareExclusive = 0x0010;
+inline constexpr uint16_t fmShareDenyWrite = 0x0020;
+inline constexpr uint16_t fmShareDenyRead = 0x0030;
+inline constexpr uint16_t fmShareDenyNone = 0x0040;
+
+// A file. A failed open raises EFOpenError ("Cannot open file %s"), a failed create
+// EFCreateError ("Cannot create file %s"), naming the file.
+class FileStream : public Stream {
+public:
+    FileStream(const std::string& fileName, uint16_t mode);
+    ~FileStream() override;
+    FileStream(const FileStream&) = delete;
+    FileStream& operator=(const FileStream&) = delete;
+
+    int64_t Read(void* buffer, int64_t count) override;
+    int64_t Write(const void* buffer, int64_t count) override;
+    int64_t Seek(int64_t offset, SeekOrigin origin) override;
+    void SetSize(int64_t size) override;
+    const std::string& FileName() const { return fileName_; }
+
+private:
+    std::string fileName_;
+    int fd_ = -1;
+};
+
+// Bytes in memory, growing on write.
+class MemoryStream : public Stream {
+public:
+    MemoryStream() = default;
+    explicit MemoryStream(std::vector<uint8_t> bytes) : data_(std::move(bytes)) {}
+
+    int64_t Read(void* buffer, int64_t count) override;
+    int64_t Write(const void* buffer, int64_t count) override;
+    int64_t Seek(int64_t offset, SeekOrigin origin) override;
+    int64_t Size() override { return static_cast<int64_t>(data_.size()); }
+    void SetSize(int64_t size) override;
+
+    const std::vector<uint8_t>& Bytes() const { return data_; }
+    std::vector<uint8_t>& Bytes() { return data_; }
+    const uint8_t* Memory() const { return data_.data(); }
+    void Clear() { data_.clear(); pos_ = 0; }
+    void LoadFromStream(Stream& source);
+    void LoadFromFile(const std::string& fileName);
+    void SaveToStream(Stream& dest);
+    void SaveToFile(const std::string& fileName);  // crash-safe: temp file + rename
+
+private:
+    std::vector<uint8_t> data_;
+    int64_t pos_ = 0;
+};
+
+// A bounded window [offset, offset + length) of another stream: one entry of a container,
+// read without running into the next. Positions are relative to the window; the parent
+// is not owned and is positioned on every access.
+class SubStream : public Stream {
+public:
+    SubStream(Stream& parent, int64_t offset, int64_t length);
+
+    int64_t Read(void* buffer, int64_t count) override;
+    int64_t Write(const void* buffer, int64_t count) override;  // bounded by the window too
+    int64_t Seek(int64_t offset, SeekOrigin origin) override;
+    int64_t Size() override { return length_; }
+
+private:
+    Stream& parent_;
+    int64_t offset_;
+    int64_t length_;
+    int64_t pos_ = 0;
+};
+
+// Writes a whole file so that a crash leaves the old file or the new one, never half of one.
+void WriteFileAtomically(const std::string& fileName, const void* data, size_t size);
+
+template <typename T> T Stream::ReadValue() {
+    static_assert(std::is_integral_v<T> || std::is_floating_point_v<T>);
+    uint8_t raw[sizeof(T)];
+    ReadBuffer(raw, sizeof(T));
+    std::make_unsigned_t<std::conditional_t<std::is_integral_v<T>, T,
+        std::conditional_t<sizeof(T) == 4, int32_t, int64_t>>> bits = 0;
+    for (size_t i = 0; i < sizeof(T); ++i) bits |= static_cast<decltype(bits)>(raw[i]) << (8 * i);
+    T value;
+    static_assert(sizeof(bits) == sizeof(T));
+    __builtin_memcpy(&value, &bits, sizeof(T));
+    return value;
+}
+
+template <typename T> void Stream::WriteValue(T value) {
+    static_assert(std::is_integral_v<T> || std::is_floating_point_v<T>);
+    std::make_unsigned_t<std::conditional_t<std::is_integral_v<T>, T,
+        std::conditional_t<sizeof(T) == 4, int32_t, int64_t>>> bits;
+    static_assert(sizeof(bits) == sizeof(T));
+    __builtin_memcpy(&bits, &value, sizeof(T));
+    uint8_t raw[sizeof(T)];
+    for (size_t i = 0; i < sizeof(T); ++i) raw[i] = static_cast<uint8_t>(bits >> (8 * i));
+    WriteBuffer(raw, sizeof(T));
+}
+
+}  // namespace rtl
