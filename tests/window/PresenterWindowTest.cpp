@@ -1,5 +1,5 @@
-// The SDL2 window on a real X server: frames shown windowed (straight into the window's
-// pixels) and full screen (scaled by a renderer) read back exactly as presented.
+// The SDL2 window on a real X server: frames shown windowed and full screen read back exactly
+// as presented, and the vertical-blank flag makes the renderer present with vsync.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -32,9 +32,34 @@ TEST(PresenterWindow, FramesReadBackExactlyWindowedAndFullScreen) {
         ASSERT_EQ(shown.Height, 200);
         EXPECT_EQ(shown.Pixels, frame) << (fullScreen ? "full screen" : "windowed");
     }
+    const auto rendererFlags = [&] {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(SDL_GetRenderer(SDL_GetWindowFromID(window->WindowId())), &info);
+        return info.flags;
+    };
+    EXPECT_FALSE(rendererFlags() & SDL_RENDERER_PRESENTVSYNC);
     window->SetVSync(true);
     EXPECT_TRUE(window->VSync());
+    EXPECT_TRUE(rendererFlags() & SDL_RENDERER_PRESENTVSYNC);
     const auto frame = Pattern(320, 200);
     for (int i = 0; i < 3; ++i) window->Present(frame.data(), 640, 320, 200);  // kept to the refresh
     EXPECT_EQ(window->ReadFrame().Pixels, frame);
+    window->SetVSync(false);
+    EXPECT_FALSE(rendererFlags() & SDL_RENDERER_PRESENTVSYNC);
+}
+
+TEST(PresenterWindow, APlayerWhoKeepsTheWindowKeepsItWhenTheGameAsksForFullScreen) {
+    ::setenv("SPRALLION_WINDOWED", "1", 1);
+    auto window = display::OpenSdlPresenter("presenter check");
+    ::unsetenv("SPRALLION_WINDOWED");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->SetMode(320, 200, true));
+    EXPECT_TRUE(window->FullScreen()) << "as the game asked";
+    for (int i = 0; i < 20; ++i) SDL_PumpEvents(), SDL_Delay(10);  // the window system's answers
+    SDL_Window* sdl = SDL_GetWindowFromID(window->WindowId());
+    int w = 0, h = 0;
+    SDL_GetWindowSize(sdl, &w, &h);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 200);
+    EXPECT_FALSE(SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN);
 }
