@@ -33,7 +33,8 @@ public:
     // Bytes between the position and the end (0 when past the end).
     int64_t Remaining();
 
-    // Raise EReadError "Stream read error" / EWriteError "Stream write error" on a short count.
+    // Raise EReadError "Stream read error" / EWriteError "Stream write error" on a short count,
+    // followed by the system's reason when a call of the system failed.
     void ReadBuffer(void* buffer, int64_t count);
     void WriteBuffer(const void* buffer, int64_t count);
     // Copies count bytes from source (0 = the whole source from its start); answers the count.
@@ -42,6 +43,9 @@ public:
     // Little-endian helpers over ReadBuffer/WriteBuffer.
     template <typename T> T ReadValue();
     template <typename T> void WriteValue(T value);
+
+    // The error number of the last failed call of the system (0: none failed).
+    virtual int LastError() const { return 0; }
 };
 
 // File open modes of the class library: the low nibble is the access, the next the sharing.
@@ -55,8 +59,9 @@ inline constexpr uint16_t fmShareDenyWrite = 0x0020;
 inline constexpr uint16_t fmShareDenyRead = 0x0030;
 inline constexpr uint16_t fmShareDenyNone = 0x0040;
 
-// A file. A failed open raises EFOpenError ("Cannot open file %s"), a failed create
-// EFCreateError ("Cannot create file %s"), naming the file.
+// A regular file (a FIFO, device or folder is refused, so no open waits for a writer). A failed
+// open raises EFOpenError ("Cannot open file %s"), a failed create EFCreateError ("Cannot
+// create file %s"), naming the file.
 class FileStream : public Stream {
 public:
     FileStream(const std::string& fileName, uint16_t mode);
@@ -68,11 +73,13 @@ public:
     int64_t Write(const void* buffer, int64_t count) override;
     int64_t Seek(int64_t offset, SeekOrigin origin) override;
     void SetSize(int64_t size) override;
+    int LastError() const override { return lastError_; }
     const std::string& FileName() const { return fileName_; }
 
 private:
     std::string fileName_;
     int fd_ = -1;
+    int lastError_ = 0;
 };
 
 // Bytes in memory, growing on write.
@@ -112,6 +119,7 @@ public:
     int64_t Write(const void* buffer, int64_t count) override;  // bounded by the window too
     int64_t Seek(int64_t offset, SeekOrigin origin) override;
     int64_t Size() override { return length_; }
+    int LastError() const override { return parent_.LastError(); }
 
 private:
     Stream& parent_;
@@ -120,11 +128,68 @@ private:
     int64_t pos_ = 0;
 };
 
-// Writes a whole file so that a crash leaves the old file or the new one, never half of one.
-// A new file gets newFileMode; a replaced one keeps its permissions.
+// ---- Files of our own: regular files only, replaced whole --------------------------------
+
+// open(2) of a regular file only: the open itself never waits (a FIFO without a writer), and
+// anything but a regular file is closed again with errno ENXIO. Answers the descriptor (close
+// on exec) or -1 with errno set.
+int OpenRegularFile(const std::string& fileName, int flags, unsigned mode = 0644);
+// The system's text of an error number; ENXIO is "not a regular file", as OpenRegularFile
+// uses it.
+std::string FileErrorText(int error);
+// Reads a regular file, at most `limit` bytes. Answers false (errno set) when it cannot be
+// opened or read; `cut` tells whether the file held more than the limit.
+bool ReadRegularFile(const std::string& fileName, std::string& bytes, size_t limit, bool& cut);
+// The same from an open descriptor, from its position.
+bool ReadDescriptor(int fd, std::string& bytes, size_t limit, bool& cut);
+
+// A new version of a file, written beside it and put in its place whole: a crash leaves the
+// old version or the new one. The file replaced is the one at the end of the name's chain of
+// symbolic links, and the new version keeps its mode, owner and group (a new file gets
+// newFileMode). Normally the new version is renamed over the old; a file with further hard
+// links, or whose owner or group cannot be given to the new version, is rewritten in place
+// instead, through a journal (the complete new version, renamed beside it first) that
+// RecoverReplacement finishes when a crash interrupted the rewrite.
+//
+// Temporary files are named "<file>.~<process id>.<unique>", the journal "<file>.~journal".
+class FileReplacement {
+public:
+    // Raises EFCreateError, naming the file and the reason, when no temporary file can be made.
+    explicit FileReplacement(const std::string& fileName, unsigned newFileMode = 0644);
+    ~FileReplacement();  // a version not committed is removed
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    const std::string& Target() const { return target_; }
+    const std::string& TempName() const { return temp_; }
+    int Descriptor() const { return fd_; }
+    // Flushes the new version and puts it in place. Raises EWriteError with the reason; the
+    // stored file is then the old version (or, should the in-place rewrite itself fail, it is
+    // finished from the journal by the next RecoverReplacement).
+    void Commit();
+
+private:
+    void CommitInPlace();
+
+    std::string target_;
+    std::string temp_;
+    int fd_ = -1;
+    bool inPlace_ = false;
+    bool committed_ = false;
+};
+
+// Start-up care of a file written through FileReplacement: finishes an in-place rewrite that
+// a crash interrupted, and removes the temporary files of processes that no longer run (beside
+// the name and beside the file its links lead to). Never raises; answers what it did, one line
+// each, for the caller's log.
+std::vector<std::string> RecoverReplacement(const std::string& fileName);
+
+// Writes a whole file through a FileReplacement: a crash leaves the old file or the new one.
 void WriteFileAtomically(const std::string& fileName, const void* data, size_t size, unsigned newFileMode = 0644);
-// For tests: asked before each step of WriteFileAtomically ("write", "flush", "rename"); true
-// makes that step fail as a full disk or a refused rename would. Nil (the default) asks nothing.
+// For tests: asked before each step of a replacement ("write" in WriteFileAtomically; "flush",
+// "rename" and, for an in-place rewrite, "copy" in Commit); true makes that step fail as a full
+// disk or a refused rename would ("copy" fails half-way, as a crash would leave it). Nil (the
+// default) asks nothing.
 void SetAtomicWriteFault(std::function<bool(std::string_view step)> fault);
 
 template <typename T> T Stream::ReadValue() {
