@@ -26,6 +26,7 @@
 #include "media/DXClassForm.h"
 #include "media/DXInput.h"
 #include "platform/com/Unknown.h"
+#include "platform/power/PowerWatch.h"
 #include "rtl/DateTime.h"
 #include "rtl/Format.h"
 #include "rtl/StringList.h"
@@ -130,6 +131,8 @@ public:
     void DXDrawGPMouseDown(TObject* sender, int32_t button, uint32_t shift, int32_t x, int32_t y);
     void FormMouseUp(TObject* sender, int32_t button, uint32_t shift, int32_t x, int32_t y);
     void OnPOWERBROADCAST(platform::display::Message& message);
+    // Feeds the system's suspend and resume to OnPOWERBROADCAST (fmPallidorInput.cpp).
+    void CreatePowerWatch();
     void ActivateHook();
     void DeactivateHook();
     void PauseHook();
@@ -399,6 +402,8 @@ public:
     std::unique_ptr<platform::display::Presenter> Presenter;
     std::unique_ptr<media::TDXDraw> DXDrawGP;
     std::unique_ptr<TTrayIcon> TrayIcon;
+    // The system's suspend and resume, heard as the power-management message; none headless.
+    std::unique_ptr<platform::power::PowerWatch> PowerWatch;
     // The message box, made on first use and kept.
     std::unique_ptr<TDlg_GPMessage> MessageDialog;
     TIcon Icon;

@@ -197,6 +197,11 @@ void TDlg_Sprallion::DeactivateHook() {}
 void TDlg_Sprallion::PauseHook() {}
 void TDlg_Sprallion::ResumeHook() {}
 
+void TDlg_Sprallion::CreatePowerWatch() {
+    PowerWatch = platform::power::OpenPowerWatch([this](uint32_t event) { Perform(pd::WM_POWERBROADCAST, event); },
+                                                 [this](const std::string& line) { WriteLog("PowerWatch", line); });
+}
+
 void TDlg_Sprallion::OnPOWERBROADCAST(pd::Message& message) {
     // Minimised, the application loses the foreground, and that pauses the game.
     if (message.WParam == pd::PBT_APMQUERYSUSPEND || message.WParam == pd::PBT_APMSUSPEND)

@@ -73,6 +73,7 @@ void TDlg_Sprallion::FormCreate(TObject*) {
 
     // 8-11.
     CreateTrayIcon();
+    CreatePowerWatch();
     LoadOptionsProject();
     optionsLoaded_ = true;
     if (!CheckSystemAndLanguage()) return;
@@ -205,6 +206,7 @@ void TDlg_Sprallion::ShutdownStep(const char* tag, const std::function<void()>& 
 }
 
 void TDlg_Sprallion::FormDestroy(TObject*) {
+    ShutdownStep("PowerWatch.Free", [this] { PowerWatch.reset(); });
     ShutdownStep("PauseHook", [this] {
         PauseHook();
         DeactivateHook();

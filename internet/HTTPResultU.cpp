@@ -20,10 +20,11 @@ bool ParseHTTPResult(std::string_view reply) {
         return false;
     }
     static constexpr std::string_view kMarker = "result code ";
+    // The line must hold the marker; the tokens follow its first 12 characters, so only a
+    // line that starts with the marker parses.
     std::string_view first = lines[0];
-    size_t at = first.find(kMarker);
-    if (at == std::string_view::npos) return false;
-    std::string_view rest = first.substr(at + kMarker.size());
+    if (first.find(kMarker) == std::string_view::npos) return false;
+    std::string_view rest = first.substr(kMarker.size());
     size_t blank = rest.find(' ');
     if (blank == std::string_view::npos) return false;
     std::string code = RemoveSpaces(rest.substr(0, blank));

@@ -3,6 +3,9 @@
 #include "internet/LibraryLog.h"
 #include "internet/StringsU.h"
 #include "platform/registry/Registry.h"
+#include "rtl/Convert.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Format.h"
 #include "rtl/Text.h"
 
 namespace palvrek {
@@ -80,16 +83,12 @@ bool TInternetOption::GetProxy(const std::string& protocol, std::string& host, i
             }
     }
     if (!found) return false;
-    int32_t n = 80;
-    std::string portText = NormalizeSpaces(found->port);
-    if (!portText.empty() && (!TryStrToInt(portText, n) || n <= 0 || n > 65535)) {
-        WriteLog("GetProxy", "'" + found->port + "' is not a valid proxy port; no proxy is used");
-        return false;
-    }
-    if (NormalizeSpaces(found->host).empty()) {
-        WriteLog("GetProxy", "the proxy entry names no host; no proxy is used");
-        return false;
-    }
+    // A proxy that cannot be used is an error of the settings, not a reason to go direct.
+    const std::string portText = NormalizeSpaces(found->port);
+    int32_t n = 0;
+    if (!rtl::TryStrToInt(portText, n) || n <= 0 || n > 65535)
+        throw rtl::EConvertError(rtl::Format("'%s' is not a valid proxy port", {found->port}));
+    if (NormalizeSpaces(found->host).empty()) throw rtl::EConvertError("The proxy entry names no host");
     host = NormalizeSpaces(found->host);
     port = n;
     return true;

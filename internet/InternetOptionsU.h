@@ -13,8 +13,9 @@ class TInternetOption {
 public:
     // False when the settings cannot be read, or a proxy is enabled without a server.
     bool ReadProxy();
-    // The proxy for a protocol. True only when a proxy is enabled and one serves the protocol
-    // with a port that is a number; otherwise host "127.0.0.1", port 80 and false.
+    // The proxy for a protocol. True when a proxy is enabled and one serves the protocol;
+    // otherwise host "127.0.0.1", port 80 and false. EConvertError when the serving entry's
+    // port is not a number 1..65535 or it names no host.
     bool GetProxy(const std::string& protocol, std::string& host, int& port) const;
 
     bool Enabled() const { return enabled_; }

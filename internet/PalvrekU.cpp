@@ -179,6 +179,7 @@ HRESULT TInternetGame::Initialize(VARIANT_BOOL* ready) {
         LibraryState& lib = Library();
         lib.settings = DefaultSettings();
         lib.languageCode = "eng";
+        lib.ready = false;  // until the proxy settings are read and usable
         RetireServices();  // a second Initialize, perhaps from the pump while a request waits
         lib.option = std::make_unique<TInternetOption>();
         lib.topList = std::make_unique<TTopList>();
@@ -187,7 +188,8 @@ HRESULT TInternetGame::Initialize(VARIANT_BOOL* ready) {
         if (ok) {
             std::string host;
             int port = 80;
-            // Only a proxy that serves http is installed; anything else means a direct connection.
+            // Only a proxy that serves http is installed; anything else means a direct
+            // connection. An entry that serves http but cannot be used raises (E_UNEXPECTED).
             bool useProxy = lib.option->Enabled() && lib.option->GetProxy("http", host, port);
             for (auto* target : {&lib.topList->UseProxy, &lib.update->UseProxy}) *target = useProxy;
             if (useProxy) {

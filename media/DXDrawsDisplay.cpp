@@ -277,7 +277,9 @@ void TCustomDXDraw::AddNotifyListener(const TDXDrawNotifyEvent& listener) {
     listener(*this, dxntSetSurfaceSize);
     if (initialized_) listener(*this, dxntInitialize);
     if (surfacesInitialized_) listener(*this, dxntInitializeSurface);
-    if (initialized_ && !initializing_ && rebuilding_ == 0) listener(*this, dxntRestore);
+    // The restore is replayed whatever the state (an uninitialised list restores nothing),
+    // except while an initialisation or a rebuild is being announced: that one follows.
+    if (!initializing_ && rebuilding_ == 0) listener(*this, dxntRestore);
 }
 
 void TCustomDXDraw::RemoveNotifyListener(const TDXDrawNotifyEvent& listener) {

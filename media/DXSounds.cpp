@@ -196,8 +196,7 @@ TWaveCollectionItem::~TWaveCollectionItem() {
 }
 
 void TWaveCollectionItem::Stop() {
-    if (!buffer_->Loaded()) return;
-    buffer_->Stop();
+    buffer_->Stop();  // raises when nothing is loaded
     buffer_->SetPosition(0);
 }
 

@@ -3,11 +3,6 @@
 #include <cstring>
 
 namespace media {
-namespace {
-
-bool StartsJPEG(const uint8_t* p) { return p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF; }
-
-}  // namespace
 
 void TJPEGImage::LoadFromStream(rtl::Stream& stream) {
     std::vector<uint8_t> bytes(static_cast<size_t>(stream.Remaining()));
@@ -41,22 +36,21 @@ void TGPBitmap::LoadFromStream(rtl::Stream& stream) {
     } else if (std::memcmp(magic, "GIF", 3) == 0) {
         FormatKind = gpbGIF;
     } else {
-        // JFIF pictures name themselves at bytes 6..9; Exif and Adobe ones only start with
-        // the start-of-image marker.
-        uint8_t head[10] = {};
+        // JPEG data is known by the "JFIF" its header names at bytes 6..9 (behind the length,
+        // when there is one); other JPEG data (Exif, Adobe) is of no kind this loader knows.
+        char name[4] = {};
         FormatKind = gpbUnknown;
         if (HeaderOffset >= 0) {
-            stream.SetPosition(start + HeaderOffset);
-            const int64_t n = stream.Read(head, sizeof head);
-            if ((n >= 10 && std::memcmp(head + 6, "JFIF", 4) == 0) || (n >= 3 && StartsJPEG(head)))
+            stream.SetPosition(start + HeaderOffset + 6);
+            if (stream.Read(name, sizeof name) == sizeof name && std::memcmp(name, "JFIF", 4) == 0)
                 FormatKind = gpbJPEG;
         }
     }
     stream.SetPosition(start);
-    bool loaded = false;
+    // Only a loader that runs can fail (by raising); kinds it does not decode leave the
+    // picture as it was, with no failure.
     if (FormatKind == gpbBMP) {
         TDIB::LoadFromStream(stream);
-        loaded = true;
     } else if (FormatKind == gpbJPEG && (HeaderOffset == 0 || HeaderOffset == 4)) {
         TGPJPEGImage prefixed;
         TJPEGImage plain;
@@ -64,9 +58,8 @@ void TGPBitmap::LoadFromStream(rtl::Stream& stream) {
         jpeg.PixelFormat = TJPEGPixelFormat::jf8Bit;
         jpeg.LoadFromStream(stream);
         Assign(jpeg.Bitmap());
-        loaded = true;
     }
-    Failure = !loaded;
+    Failure = false;
 }
 
 void TGPBitmap::LoadFromFile(const std::string& fileName) {

@@ -57,8 +57,8 @@ public:
     int32_t HeaderOffset = 4;  // JPEG data in a container is preceded by its length
 
     // Sniffs the kind, returns to the start and loads BMP or JPEG (as an 8-bit palette
-    // picture). Kinds it cannot decode leave the picture unchanged with Failure set.
-    // Corrupt data raises.
+    // picture). GIF and unknown data leave the picture unchanged and Failure false (callers
+    // look at the picture too). Corrupt data raises.
     void LoadFromStream(rtl::Stream& stream) override;
     // A file: no length prefix.
     void LoadFromFile(const std::string& fileName);

@@ -120,10 +120,9 @@ int TGPMidi::GetMode() {
     return static_cast<int>(sequencer_->GetMode());
 }
 
-uint32_t TGPMidi::GetPosition() {
-    // Off means position 0: it may be queued and sought later.
-    if (!enabled_) return 0;
-    return sequencer_->PositionMs();
+int32_t TGPMidi::GetPosition() {
+    if (!enabled_) return -1;
+    return static_cast<int32_t>(std::min<uint32_t>(sequencer_->PositionMs(), INT32_MAX));
 }
 
 void TGPMidi::SetFileName(const std::string& name) {
@@ -161,7 +160,8 @@ bool TGPMidi::PlayTune(const std::string& file, bool loop, uint32_t position) {
         queue_.push_back({file, true, position});
         return true;
     }
-    const uint32_t resumeAt = GetPosition();
+    // With music off there is no position: the interrupted tune resumes from its start.
+    const uint32_t resumeAt = static_cast<uint32_t>(std::max(GetPosition(), 0));
     Stop();
     queue_.push_front({file, false, 0});
     if (!fileName_.empty()) {

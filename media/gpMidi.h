@@ -62,7 +62,7 @@ public:
     void PauseIfPlaying();
     void Seek(uint32_t position);
     int GetMode();
-    uint32_t GetPosition();
+    int32_t GetPosition();  // milliseconds; -1 when music is off
     const std::string& FileName() const { return fileName_; }
     void SetFileName(const std::string& name);
     bool Enabled() const { return enabled_; }

@@ -9,6 +9,7 @@
 #include "internet/PalvrekU.h"
 #include "internet/StringsU.h"
 #include "internet/TopListU.h"
+#include "rtl/Exceptions.h"
 #include "platform/registry/Registry.h"
 #include "tests/internet/Fixture.h"
 
@@ -74,10 +75,8 @@ TEST(HTTPResultTest, TheResultLineAndItsFailures) {
     EXPECT_FALSE(ParseHTTPResult("no marker\nresult code 0 1 x"));
     EXPECT_EQ(HTTPResult().Message, "Unkown Error");
     EXPECT_FALSE(ParseHTTPResult("result code x 1 y"));
-    // The marker away from the start: the tokens follow the marker, wherever it stands.
-    EXPECT_TRUE(ParseHTTPResult("<p>result code 12 34 stored</p>\r\nmore"));
-    EXPECT_EQ(HTTPResult().Code, 12);
-    EXPECT_EQ(HTTPResult().Value, 34);
+    // The tokens follow the line's first 12 characters: a marker away from the start fails.
+    EXPECT_FALSE(ParseHTTPResult("<p>result code 12 34 stored</p>\r\nmore"));
     int32_t v = 0;
     EXPECT_TRUE(ParseNumberReply("1234\r\n", v));
     EXPECT_EQ(v, 1234);
@@ -142,11 +141,11 @@ TEST_F(ProxyTest, EntriesByProtocolAndTheFailures) {
     EXPECT_EQ(host_, "127.0.0.1");
     EXPECT_EQ(port_, 80);
 
-    Settings(1, "ftp=a:21;http=b:31x8");
-    ASSERT_TRUE(option_.ReadProxy());
-    ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(option_.GetProxy("http", host_, port_));  // not a number: no proxy, logged
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("31x8"), std::string::npos);
+    for (const char* server : {"ftp=a:21;http=b:31x8", "http=b;ftp=a:21", "http=b:0;ftp=a:21"}) {
+        Settings(1, server);
+        ASSERT_TRUE(option_.ReadProxy());
+        EXPECT_THROW(option_.GetProxy("http", host_, port_), rtl::EConvertError) << server;
+    }
 }
 
 TEST_F(ProxyTest, EnabledWithoutAServerIsAFailure) {

@@ -261,11 +261,11 @@ TEST_F(LibraryTest, TheSystemProxyIsUsedOnlyWhenItServesHttp) {
     EXPECT_TRUE(Online());
     EXPECT_EQ(direct.Targets().size(), 1u);
 
-    ProxySettings("http=127.0.0.1:12ab");  // not a number: no proxy, and Initialize does not fail
-    ::testing::internal::CaptureStderr();
-    ASSERT_TRUE(Start("127.0.0.1", direct.Port()));
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("12ab"), std::string::npos);
-    EXPECT_TRUE(Online());
+    ProxySettings("http=127.0.0.1:12ab");  // a port that is not a number fails the start
+    VARIANT_BOOL ready = VARIANT_TRUE;
+    EXPECT_EQ(game_->Initialize(&ready), platform::com::E_UNEXPECTED);
+    EXPECT_EQ(ready, 0);
+    EXPECT_FALSE(Online());
 
     platform::registry::Registry reg(platform::registry::RootKey::HKEY_CURRENT_USER);
     ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Internet Settings", false));

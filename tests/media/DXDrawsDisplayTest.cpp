@@ -36,9 +36,9 @@ TEST(DXDrawListeners, LateListenerGetsTheReplayAndRemovalNotifies) {
     Recorder early;  // outlives the display, which tells it of its end
     Screen screen;
     screen.dxdraw.AddNotifyListener(early.Listener());
-    EXPECT_EQ(early.codes, (std::vector<int>{7}));
+    EXPECT_EQ(early.codes, (std::vector<int>{7, 6})) << "the restore is replayed before any initialisation too";
     screen.dxdraw.Initialize();
-    EXPECT_EQ(early.codes, (std::vector<int>{7, 1, 7, 2, 3, 6}));
+    EXPECT_EQ(early.codes, (std::vector<int>{7, 6, 1, 7, 2, 3, 6}));
     Recorder late;
     screen.dxdraw.AddNotifyListener(late.Listener());
     EXPECT_EQ(late.codes, (std::vector<int>{7, 2, 3, 6}));

@@ -145,7 +145,10 @@ TEST_F(Sounds, WaveListVolumesLoopingAndClear) {
         list.Clear();
         EXPECT_EQ(list.GetCount(), 0);
         EXPECT_EQ(ds.BufferCount(), 0u);
-        list.Add("again");
+        auto& again = list.Add("again");
+        EXPECT_THROW(again.Stop(), media::EDirectSoundBufferError) << "a sound with no buffer cannot stop";
+        again.SetLooped(true);  // a flag set before the sound loads has nothing to stop
+        EXPECT_TRUE(again.Looped());
     }
     EXPECT_EQ(ds.BufferCount(), 0u) << "the list frees its sounds";
     // A list that outlives its sound object: the object freed the buffers already.

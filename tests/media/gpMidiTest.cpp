@@ -61,7 +61,7 @@ TEST_F(Music, JingleInterruptsLoopingMusicWhichResumesAndLoops) {
     EXPECT_EQ(midi->FileName(), music);
     EXPECT_EQ(midi->GetMode(), 2);
     Tick(1500);
-    EXPECT_EQ(midi->GetPosition(), 1500u);
+    EXPECT_EQ(midi->GetPosition(), 1500);
 
     ASSERT_TRUE(midi->PlayTune(jingle, false, 0));
     ASSERT_EQ(midi->Queue().size(), 2u);
@@ -76,14 +76,14 @@ TEST_F(Music, JingleInterruptsLoopingMusicWhichResumesAndLoops) {
     Tick(500);  // the jingle ended; the music comes back where it stopped
     EXPECT_EQ(midi->FileName(), music);
     EXPECT_TRUE(midi->Loop);
-    EXPECT_EQ(midi->GetPosition(), 1500u);
+    EXPECT_EQ(midi->GetPosition(), 1500);
     EXPECT_EQ(midi->GetMode(), 2);
     Tick(2400);
-    EXPECT_EQ(midi->GetPosition(), 3900u);
+    EXPECT_EQ(midi->GetPosition(), 3900);
     Tick(200);  // ended, and looped from the start
     EXPECT_EQ(midi->GetMode(), 2);
     EXPECT_EQ(midi->FileName(), music);
-    EXPECT_LE(midi->GetPosition(), 200u);
+    EXPECT_LE(midi->GetPosition(), 200);
     EXPECT_TRUE(midi->Queue().empty());
     EXPECT_FALSE(midi->PlayTune(music, true, 0)) << "the current file again";
     EXPECT_NE(std::find(notified.begin(), notified.end(), 0), notified.end()) << "the jingle's end was notified";
@@ -110,7 +110,7 @@ TEST_F(Music, PausedTuneKeepsItsPlaceInTheQueue) {
     Tick(100);
     EXPECT_EQ(midi->FileName(), music) << "a paused tune is not finished";
     EXPECT_EQ(midi->GetMode(), 5);
-    EXPECT_EQ(midi->GetPosition(), 1000u);
+    EXPECT_EQ(midi->GetPosition(), 1000);
     midi->Play();
     Tick(2900);
     EXPECT_EQ(midi->FileName(), music);
@@ -119,15 +119,15 @@ TEST_F(Music, PausedTuneKeepsItsPlaceInTheQueue) {
     EXPECT_EQ(midi->GetMode(), 2);
 }
 
-TEST_F(Music, DisabledStoresTheNameAndAnswersPositionZero) {
+TEST_F(Music, DisabledStoresTheNameAndAnswersNoPosition) {
     midi->AutoPlay = true;
     midi->SetFileName(music);
     EXPECT_FALSE(midi->IsOpen());
     EXPECT_EQ(midi->GetMode(), 0);
-    EXPECT_EQ(midi->GetPosition(), 0u) << "never -1, which would be queued and sought";
+    EXPECT_EQ(midi->GetPosition(), -1);
     ASSERT_TRUE(midi->PlayTune(jingle, false, 0));
     ASSERT_EQ(midi->Queue().size(), 2u);
-    EXPECT_EQ(midi->Queue()[1].Position, 0u);
+    EXPECT_EQ(midi->Queue()[1].Position, 0u) << "no position resumes from the start";
     midi->SetEnabled(true);
     EXPECT_TRUE(midi->IsOpen());
     EXPECT_NE(midi->DeviceID(), 0u);
