@@ -5,9 +5,11 @@
 //     saved game is loaded and at the next level: error 3 names the file and the entry in the
 //     log, the main menu shows, the saved games and the hall of fame stay as they were, and a
 //     good game starts afterwards;
+//     Names of level sets that are no files are logged and left out unopened;
 //  2. a set whose unit names, playfield and heads-up differ from the game data's plays its
 //     first level through by its own.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -136,8 +138,18 @@ TEST_F(DemoSetData, DamagedSetDataEndsTheGameOnTheMainMenuWithItsFileAndEntryLog
         {"the name tables", [&](Sections& s) { SectionOf(s, "Strings").entries[0].data = cutNames; },
          "Strings/PixSetGP", false},
     };
+    // Named like level sets but no files: left out, logged, never opened (a FIFO would block).
+    const std::string resource = game_.Home() + "/Resource/";
+    std::filesystem::create_directory(resource + "Folder.ig");
+    ASSERT_EQ(::mkfifo((resource + "Pipe.ig").c_str(), 0644), 0);
+    std::filesystem::create_symlink(resource + "Gone", resource + "Gone.ig");
+    std::filesystem::create_symlink("/dev/zero", resource + "Zero.ig");
     Start();
     SaveSlotOne();
+    ASSERT_TRUE(game_.ChooseSet(File()));
+    for (const char* left : {"Folder.ig left out: a folder", "Pipe.ig left out: a FIFO", "Gone.ig left out: a broken link",
+                             "Zero.ig left out: a link to a device"})
+        EXPECT_NE(game_.Log().find(left), std::string::npos) << left;
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.what);
         Sections damaged = good;
