@@ -212,6 +212,7 @@ public:
     // DoGPCreateGames found script lines for the heads-up ("Script_Interface"): the panels
     // take only those, never the fixed widgets.
     bool HudFromScript = false;
+    bool LevelSetRefused = false;  // AbandonLevelSet ran since OpenGameLevelSet fired the set
 
     // ---- Internet services (fmPallidorInternet.cpp) ----
 

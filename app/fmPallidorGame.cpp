@@ -144,21 +144,31 @@ void TDlg_Sprallion::DoGPCreateGames(TObject*, const std::string& name) {
     engine::TRecordInterfaceGame& descriptor = k.LevelStream->Descriptor();
 
     // The set's own name tables (every class, effect, widget and map element is found by its
-    // name) and its music. Without them the set would build from another set's names: refused.
+    // name) and its music. Tables that do not read would build the set from wrong names:
+    // refused. A set without any keeps the names in force, logged.
     std::string namesEntry = "Strings/PixSetGP";
     try {
         if (!MidiList) MidiList = std::make_unique<rtl::StringList>();
         MidiList->Clear();
-        int32_t read = -3;  // -3: no table to read
+        int32_t read = 0;
+        bool absent = true;
         if (container) {
-            if (std::unique_ptr<rtl::SubStream> names = container->OpenEntry("Strings", "PixSetGP"))
+            if (std::unique_ptr<rtl::SubStream> names = container->OpenEntry("Strings", "PixSetGP")) {
+                absent = false;
                 read = engine::LoadPixSetGP("", 62, names.get());
+            }
             MidiList->SetText(container->ReadString("Strings", "MIDI_List"));
         } else if (engine::IsPlainFileName(descriptor.Name)) {
             namesEntry = descriptor.Name;
-            read = engine::LoadPixSetGP(
-                engine::RealPath(engine::JoinDataPath(engine::ResourceFolders().Resource, descriptor.Name)), 62, nullptr);
+            const std::string file =
+                engine::RealPath(engine::JoinDataPath(engine::ResourceFolders().Resource, descriptor.Name));
+            std::error_code error;
+            if (std::filesystem::is_regular_file(file, error)) {
+                absent = false;
+                read = engine::LoadPixSetGP(file, 62, nullptr);
+            }
         }
+        if (absent) WriteLog("LoadPixSetGP", rtl::Format("%S: no %S: the names in force stay", {fileTitle, namesEntry}));
         if (read != 0) {
             WriteLog("LoadPixSetGP", rtl::Format("%S: %S: result %d", {fileTitle, namesEntry, read}));
             AbandonLevelSet(3, namesEntry);
@@ -239,6 +249,7 @@ void TDlg_Sprallion::AbandonLevelSet(uint32_t error, const std::string& entry) {
     const std::string file = std::filesystem::path(engine::RealPath(SubjectFile)).filename().string();
     // Logged, not shown as the fatal box: the player goes on from the main menu.
     ShowError(0, error, entry.empty() ? file : rtl::Format("%S (%S)", {file, entry}));
+    LevelSetRefused = true;
     GameEnded = true;  // a message still queued that would end this game scores nothing
     GameRunning = false;
     LevelStep = TLevelStep::Idle;

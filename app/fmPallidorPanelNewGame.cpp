@@ -91,10 +91,11 @@ bool TDlg_Sprallion::ReadSubjectEntry(engine::TGPResource& container, const std:
     engine::TLevelStream stream(fileName, &container, header, rtl::fmOpenRead);
     if (stream.Status() != 0) return leftOut(rtl::Format("its level list is refused (%d)", {stream.Status()}));
     if (stream.GetLevelCount() <= 0) return leftOut("no levels");
-    // Its own names (the game would refuse the set without them): a small bounded read.
-    if (!container.Locate("Strings", "PixSetGP")) return leftOut("no name tables");
-    if (const int32_t names = engine::CheckPixSetGP(container); names != 0)
-        return leftOut(rtl::Format("its name tables are refused (%d)", {names}));
+    // Its own names, when it has them (the game refuses tables that do not read): a small
+    // bounded read.
+    if (container.Locate("Strings", "PixSetGP"))
+        if (const int32_t names = engine::CheckPixSetGP(container); names != 0)
+            return leftOut(rtl::Format("its name tables are refused (%d)", {names}));
     entry.Header = stream.Header();
     entry.LevelCount = stream.GetLevelCount();
     entry.TypeText = Cut(std::to_string(type), TSubjectEntry::kNameLetters);
@@ -260,8 +261,9 @@ void TDlg_Sprallion::On_Link_OnClick_StartNewGame(TObject*) {
 bool TDlg_Sprallion::OpenGameLevelSet(const std::string& levelSet) {
     if (!Kernel) return false;
     Kernel->OnDXKeyDown = [this](TObject* sender, engine::TDXInputStates& key) { DoKernelInput(sender, key); };
+    LevelSetRefused = false;
     Kernel->FireCreateGames(levelSet);
-    if (!Kernel->LevelStream) return false;  // refused: the main menu shows
+    if (LevelSetRefused) return false;  // the main menu shows
     // The level reset freed the game variables: the difficulty's is looked up again.
     engine::SetFieldValue(Kernel->KernelRecord.Difficulty, PlayerRecord.Difficulty);
     BonusTally = 0;
