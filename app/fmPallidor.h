@@ -163,8 +163,15 @@ public:
     void OnSort_Effect_Rocet(engine::TGPStructure* child, engine::TListStructure* list);
     void DoMapSetKind(TObject* map, int32_t value);
 
-    // The game's flow.
+    // The game's flow. A level whose data cannot be read ends the game (AbandonLevelSet).
     void StartLevel(int32_t index, bool noMessage = false);
+    // Damaged level data ends the game, never the program: error 3 (error 0 when the set does
+    // not open as a container) is logged naming the file and the entry (`entry`, "Section/Key"),
+    // the game's world and level set are dropped and the main menu shows. Nothing is scored and
+    // nothing is saved.
+    void AbandonLevelSet(uint32_t error, const std::string& entry);
+    // StartLevel's work: the level read, its objects made, the level shown.
+    void PlayLevel(int32_t index, bool noMessage);
     void ApplyLevelRecord(engine::TGPNation* nation, engine::TGPObject* object);
     // The running game into slot 0 of the saved games, with the level's preview; a failed
     // write leaves the stored file as it was.
@@ -203,6 +210,12 @@ public:
     int32_t WanderNationKey = -1;  // the nation of the wandering monsters (-1 none)
     int32_t EffectCounter = 0, CompletionCounter = 0, LaunchCounter = 0;
     bool GameEnded = false;  // EndGame ran for this game
+    // How far StartLevel came: a failure before the level stands abandons the level set.
+    enum class TLevelStep { Idle, Record, Objects } LevelStep = TLevelStep::Idle;
+    // DoGPCreateGames found script lines for the heads-up ("Script_Interface"): the panels
+    // take only those, never the fixed widgets.
+    bool HudFromScript = false;
+    bool LevelSetRefused = false;  // AbandonLevelSet ran since OpenGameLevelSet fired the set
 
     // ---- Internet services (fmPallidorInternet.cpp) ----
 
@@ -357,7 +370,8 @@ public:
     void ApplyIconCorrespondence(engine::TGPStructure* icon, std::string_view line);
     // The widgets of a panel without a description: the fixed set for its identifier.
     void BuildFixedWidgets(engine::TGPPanel& panel);
-    // The panel's widgets from InterfaceDescriptions, or the fixed set when there are none.
+    // The panel's widgets from InterfaceDescriptions when the set has script lines
+    // (HudFromScript), else the fixed set.
     void BuildPanelWidgets(engine::TGPPanel& panel);
     // The player-name text: the best local entry, else the player's name; its font size.
     void SetPlayerNameText(engine::TGPText& text);
@@ -476,7 +490,8 @@ public:
     // Opens the level set of a game the player starts or loads, as PlayerRecord gives it:
     // the kernel's input goes to the game, the bonus tally starts anew, and the difficulty
     // sets its variable and the speed pair.
-    void OpenGameLevelSet(const std::string& levelSet);
+    // False when the set was refused (the player is back on the main menu).
+    bool OpenGameLevelSet(const std::string& levelSet);
 
 private:
     // The saved games; a container that does not open is moved aside and made anew

@@ -181,6 +181,7 @@ void TDlg_Sprallion::LoadConfig(engine::TGPResource& resource) {
         WriteLog("LoadConfig", "no input devices: the keyboard, mouse and joystick settings wait");
     }
     MouseControl = GPCfg.Mouse;
+    if (Kernel) Kernel->MouseControl = MouseControl != 0;  // the forms read the kernel's copy
 
     if (MusicAvailable()) {
         Midi->SetEnabled(GPCfg.Music != 0);

@@ -214,6 +214,23 @@ void TDlg_Sprallion::ApplyLevelRecord(engine::TGPNation* nation, engine::TGPObje
 
 void TDlg_Sprallion::StartLevel(int32_t index, bool noMessage) {
     if (!Kernel || !Kernel->LevelStream) return;
+    LevelStep = TLevelStep::Idle;
+    try {
+        PlayLevel(index, noMessage);
+    } catch (...) {
+        // A level that cannot be read or built: the game ends, not the program. A failure
+        // once the level stands (its message) goes the usual way.
+        if (LevelStep == TLevelStep::Idle) throw;
+        WriteLogException("StartLevel");
+        const engine::TGPResource* container = Kernel ? Kernel->Resource.get() : nullptr;
+        const std::string entry = !container                    ? std::string()
+                                  : LevelStep == TLevelStep::Record ? std::string("Subjects/Subject")
+                                                                    : container->LastEntry();
+        AbandonLevelSet(3, entry);
+    }
+}
+
+void TDlg_Sprallion::PlayLevel(int32_t index, bool noMessage) {
     engine::TGPKernel& k = *Kernel;
     FatalHit = false;
     k.LevelEndQueued = false;
@@ -245,7 +262,9 @@ void TDlg_Sprallion::StartLevel(int32_t index, bool noMessage) {
     }
 
     CurrentLevel.reset();
+    LevelStep = TLevelStep::Record;
     CurrentLevel = k.LevelStream->LoadLevel(index);
+    LevelStep = TLevelStep::Objects;
     engine::TStructureOfLevel_1& level = *CurrentLevel;
     PlayerStartY = level.PlayerStartY.value_or(0) > 0 ? *level.PlayerStartY : engine::DefaultPlayerStartY;
     EffectTicks = level.EffectTicks.value_or(0) > 0 ? *level.EffectTicks : engine::DefaultEffectTicks;
@@ -364,6 +383,7 @@ void TDlg_Sprallion::StartLevel(int32_t index, bool noMessage) {
     }
 
     k.LevelStream->CloseFile();
+    LevelStep = TLevelStep::Idle;  // the level stands
     k.SetCondition(engine::ck_Play);
     k.OnPUSH = [this](TObject* sender) { DoPUSH(sender); };
     ResumeHook();

@@ -17,7 +17,9 @@
 #include "engine/gpPaths.h"
 #include "engine/gpResource.h"
 #include "platform/com/Bstr.h"
+#include "rtl/Format.h"
 #include "rtl/Numbers.h"
+#include "rtl/Streams.h"
 #include "rtl/Text.h"
 
 namespace app {
@@ -54,7 +56,7 @@ int32_t LittleInt32(const uint8_t* p) {
 
 // The bytes of an entry when it holds exactly `size` bytes.
 bool ReadExactEntry(engine::TGPResource& container, const char* key, size_t size, std::vector<uint8_t>& bytes) {
-    if (!engine::ReadEntryBytes(container, "Default", key, bytes)) return false;
+    if (!engine::ReadEntryBytes(container, "Default", key, bytes, static_cast<int64_t>(size))) return false;
     if (bytes.size() < size) return false;
     bytes.resize(size);  // an entry runs up to the next one: only its own bytes count
     return true;
@@ -119,7 +121,7 @@ void TDlg_Sprallion::DoGPCreateGames(TObject*, const std::string& name) {
             }
             engine::TGPHashCollection* subjects = opened && opened->Status() >= 0 ? opened->GetSection("Subjects") : nullptr;
             if (!subjects || !subjects->Find("Subject")) {
-                ShowError(-1, 0, fileTitle);
+                AbandonLevelSet(0, "Subjects/Subject");
                 return;
             }
             k.Resource = std::move(opened);
@@ -130,34 +132,58 @@ void TDlg_Sprallion::DoGPCreateGames(TObject*, const std::string& name) {
         }
         // A set without levels could start none: refused like a damaged one.
         if (stream->Status() != 0 || stream->GetLevelCount() <= 0) {
-            ShowError(-1, 3, fileTitle);
+            AbandonLevelSet(3, container ? "Subjects/Subject" : "");
             return;
         }
         k.SetLevelStream(std::move(stream));
     } catch (...) {
         WriteLogException("DoGPCreateGames");
-        ShowError(-1, 3, fileTitle);
+        AbandonLevelSet(3, container ? "Subjects/Subject" : "");
         return;
     }
     engine::TRecordInterfaceGame& descriptor = k.LevelStream->Descriptor();
 
-    // Name tables and the music of the set.
+    // The set's own name tables (every class, effect, widget and map element is found by its
+    // name) and its music. Tables that do not read would build the set from wrong names:
+    // refused. A set without any keeps the names in force, logged.
+    std::string namesEntry = "Strings/PixSetGP";
     try {
         if (!MidiList) MidiList = std::make_unique<rtl::StringList>();
         MidiList->Clear();
+        int32_t read = 0;
+        bool absent = true;
         if (container) {
-            engine::LoadPixSetGP("", 62, container);
+            if (std::unique_ptr<rtl::SubStream> names = container->OpenEntry("Strings", "PixSetGP")) {
+                absent = false;
+                read = engine::LoadPixSetGP("", 62, names.get());
+            }
             MidiList->SetText(container->ReadString("Strings", "MIDI_List"));
         } else if (engine::IsPlainFileName(descriptor.Name)) {
-            engine::LoadPixSetGP(engine::RealPath(engine::JoinDataPath(engine::ResourceFolders().Resource, descriptor.Name)),
-                                 62, nullptr);
+            namesEntry = descriptor.Name;
+            const std::string file =
+                engine::RealPath(engine::JoinDataPath(engine::ResourceFolders().Resource, descriptor.Name));
+            std::error_code error;
+            if (std::filesystem::is_regular_file(file, error)) {
+                absent = false;
+                read = engine::LoadPixSetGP(file, 62, nullptr);
+            }
+        }
+        if (absent) WriteLog("LoadPixSetGP", rtl::Format("%S: no %S: the names in force stay", {fileTitle, namesEntry}));
+        if (read != 0) {
+            WriteLog("LoadPixSetGP", rtl::Format("%S: %S: result %d", {fileTitle, namesEntry, read}));
+            AbandonLevelSet(3, namesEntry);
+            return;
         }
     } catch (...) {
         WriteLogException("LoadPixSetGP");
+        AbandonLevelSet(3, namesEntry);
+        return;
     }
 
     if (k.Map) {
-        k.Map->Reset(false, 34, 48, 9, 9, std::max(1, descriptor.MapColumns()), std::max(1, descriptor.MapRows()), 64);
+        // The set's playfield: its origin and its size in cells, for the view and the map.
+        const int32_t cols = std::max(1, descriptor.MapColumns()), rows = std::max(1, descriptor.MapRows());
+        k.Map->Reset(false, descriptor.MapResetA, descriptor.MapResetB, cols, rows, cols, rows, 64);
         engine::InitVibration(0, 0, 30, 35, 0.3, 0.3, 0, 3, k.Map->Vibration);
         k.Map->OnGPSetKind = [this](TObject* map, int32_t value) { DoMapSetKind(map, value); };
     }
@@ -167,6 +193,7 @@ void TDlg_Sprallion::DoGPCreateGames(TObject*, const std::string& name) {
     const std::string script =
         descriptor.ScriptInterface && container ? container->ReadString("Strings", "Script_Interface") : std::string();
     InterfaceDescriptions.SetText(script);
+    HudFromScript = InterfaceDescriptions.Count() > 0;
     ForEachNode(descriptor.Hierarchy, [&](const engine::THierarchyOfInterface& node) {
         try {
             auto* panel = engine::CreateHudWidget<engine::TGPPanel>(k, &k, node.PanelNumber());
@@ -216,6 +243,33 @@ void TDlg_Sprallion::DoDestroyGames(TObject*) {
     CurrentLevel.reset();
     WanderNationKey = -1;
     GameRunning = false;
+}
+
+void TDlg_Sprallion::AbandonLevelSet(uint32_t error, const std::string& entry) {
+    const std::string file = std::filesystem::path(engine::RealPath(SubjectFile)).filename().string();
+    // Logged, not shown as the fatal box: the player goes on from the main menu.
+    ShowError(0, error, entry.empty() ? file : rtl::Format("%S (%S)", {file, entry}));
+    LevelSetRefused = true;
+    GameEnded = true;  // a message still queued that would end this game scores nothing
+    GameRunning = false;
+    LevelStep = TLevelStep::Idle;
+    CurrentLevel.reset();
+    WanderNationKey = -1;
+    if (!Kernel) return;
+    engine::TGPKernel& k = *Kernel;
+    k.OnPUSH = nullptr;  // the half-built level's bricks leave without ending anything
+    try {
+        k.EndGames();
+        k.OnPUSH = nullptr;
+        k.Clear();  // the level set, its stream, panels, variables and pooled objects
+    } catch (...) {
+        WriteLogException("AbandonLevelSet");
+        k.LevelStream.reset();  // whatever stayed, no level of this set starts
+    }
+    if (k.FindChild("MessageBox")) k.HideForm("MessageBox");
+    k.SetCondition(engine::ck_MainInterface);  // also when the menu still shows (nothing to show anew)
+    PauseHook();
+    k.ShowForm("MainPanel", this);
 }
 
 // ---- Lives and levels ----

@@ -302,7 +302,9 @@ void TDlg_Sprallion::BuildFixedWidgets(engine::TGPPanel& panel) {
 }
 
 void TDlg_Sprallion::BuildPanelWidgets(engine::TGPPanel& panel) {
-    if (InterfaceDescriptions.Count() == 0) {
+    // Whether the set had script lines, not whether any are left: a panel the lines do not
+    // describe stays empty.
+    if (!HudFromScript) {
         BuildFixedWidgets(panel);
         return;
     }

@@ -71,6 +71,7 @@ void TDlg_Sprallion::CreateGameKernel() {
     Kernel->WeaponLog = [this](const std::string& tag, const std::string& text) { WriteLog(tag, text); };
     Sound = Kernel->DirectSound ? Kernel->DirectSound->Sound() : nullptr;
     Kernel->Timer->SetInterval(IntervalTimer);
+    Kernel->FontCharset = TextCharset;  // the language's, as the shell's own texts use it
     engine::TDXRegisterSound* waves = engine::WaveRegister(*Kernel);
     if (waves)
         waves->OnLoadSound = [this](media::TWaveCollectionItem& item, const std::string& key) {

@@ -3,6 +3,7 @@
 #include "app/Scrambled.h"
 #include "app/fmPallidor.h"
 #include "engine/gpDataStream.h"
+#include "engine/gpKernel.h"
 #include "engine/gpPaths.h"
 #include "platform/registry/Registry.h"
 #include "platform/sysinfo/SysInfo.h"
@@ -135,6 +136,7 @@ bool TDlg_Sprallion::CheckSystemAndLanguage() {
     if (LanguageCode == "407") TextCharset = 238;
     else if (LanguageCode == "409") TextCharset = 1;
     else if (LanguageCode == "419") TextCharset = 204;
+    if (Kernel) Kernel->FontCharset = TextCharset;  // the widgets draw their texts in it
 
     if ((SystemInfo.TotalPhys >> 20) < 15) {
         ShowError(-1, 7, "");

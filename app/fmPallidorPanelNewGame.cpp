@@ -90,6 +90,12 @@ bool TDlg_Sprallion::ReadSubjectEntry(engine::TGPResource& container, const std:
     engine::TInterfaceHeader header = engine::LevelSetHeader();
     engine::TLevelStream stream(fileName, &container, header, rtl::fmOpenRead);
     if (stream.Status() != 0) return leftOut(rtl::Format("its level list is refused (%d)", {stream.Status()}));
+    if (stream.GetLevelCount() <= 0) return leftOut("no levels");
+    // Its own names, when it has them (the game refuses tables that do not read): a small
+    // bounded read.
+    if (container.Locate("Strings", "PixSetGP"))
+        if (const int32_t names = engine::CheckPixSetGP(container); names != 0)
+            return leftOut(rtl::Format("its name tables are refused (%d)", {names}));
     entry.Header = stream.Header();
     entry.LevelCount = stream.GetLevelCount();
     entry.TypeText = Cut(std::to_string(type), TSubjectEntry::kNameLetters);
@@ -146,7 +152,11 @@ void TDlg_Sprallion::On_Link_NewGame_Show(TObject*) {
     preview->FromFile = true;
     const std::string folder = engine::RealPath(engine::ResourceFolders().Resource);
     rtl::StringList files;
-    engine::ListFiles(folder, "*.ig", files, 0);
+    std::vector<std::pair<std::string, std::string>> others;
+    engine::ListFiles(folder, "*.ig", files, 0, &others);
+    // Named like a level set but no file: left out unopened (a FIFO would block the open).
+    for (const auto& [name, kind] : others)
+        WriteLog("NewGameList", rtl::Format("%S left out: %S", {name, kind}));
     if (files.Count() == 0) return;
     SubjectList = std::make_unique<std::vector<TSubjectEntry>>();
     auto* grid = Find<TGPCustomGrid>(form, "CG_ListSubject");
@@ -244,18 +254,21 @@ void TDlg_Sprallion::On_Link_OnClick_StartNewGame(TObject*) {
     // name typed, and the first pending save keeps it.
     TakePlayerName(FindForm(Kernel.get(), kNewGames), PlayerRecord);
     Kernel->HideForm(kNewGames);
-    OpenGameLevelSet(engine::JoinDataPath(engine::ResourceFolders().Resource, PlayerRecord.SubjectFile));
-    StartLevel(StartLevelParam);
+    if (OpenGameLevelSet(engine::JoinDataPath(engine::ResourceFolders().Resource, PlayerRecord.SubjectFile)))
+        StartLevel(StartLevelParam);
 }
 
-void TDlg_Sprallion::OpenGameLevelSet(const std::string& levelSet) {
-    if (!Kernel) return;
+bool TDlg_Sprallion::OpenGameLevelSet(const std::string& levelSet) {
+    if (!Kernel) return false;
     Kernel->OnDXKeyDown = [this](TObject* sender, engine::TDXInputStates& key) { DoKernelInput(sender, key); };
+    LevelSetRefused = false;
     Kernel->FireCreateGames(levelSet);
+    if (LevelSetRefused) return false;  // the main menu shows
     // The level reset freed the game variables: the difficulty's is looked up again.
     engine::SetFieldValue(Kernel->KernelRecord.Difficulty, PlayerRecord.Difficulty);
     BonusTally = 0;
     GameSpeed = DifficultySpeed(PlayerRecord.Difficulty);
+    return true;
 }
 
 void TDlg_Sprallion::On_Link_CallBackMain(TObject* sender) {

@@ -278,7 +278,7 @@ void TDlg_Sprallion::On_Link_Load_Games(TObject* sender) {
     Kernel->FireDestroyGames();
     Kernel->HideForm(form->Name);
     PlayerRecord = record;
-    OpenGameLevelSet(levelSet);
+    if (!OpenGameLevelSet(levelSet)) return;
     SetUserInfo();
     StartLevel(record.Level - 1, false);
 }

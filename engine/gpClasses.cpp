@@ -54,7 +54,7 @@ void ReadTable(rtl::Stream& stream, int slots, std::vector<std::string>* into) {
     }
 }
 
-int32_t ReadNameTables(rtl::Stream& stream, int32_t flags) {
+int32_t ReadNameTables(rtl::Stream& stream, int32_t flags, bool store = true) {
     uint8_t signature[sizeof kSignature] = {};
     if (stream.Read(signature, sizeof signature) != sizeof signature ||
         std::memcmp(signature, kSignature, sizeof kSignature) != 0) {
@@ -73,6 +73,7 @@ int32_t ReadNameTables(rtl::Stream& stream, int32_t flags) {
         if (stored) fresh[t].resize(static_cast<size_t>(kSlots[t]));
         ReadTable(stream, kSlots[t], stored ? &fresh[t] : nullptr);
     }
+    if (!store) return 0;
     Tables& tables = NameTables();
     for (int t = 0; t < NameTableCount; ++t)
         if (!fresh[t].empty()) tables[t] = std::move(fresh[t]);
@@ -94,20 +95,37 @@ void ClearNameTables() {
 }
 
 int32_t LoadPixSetGP(const std::string& fileName, int32_t flags, rtl::Stream* container) {
+    if (auto* resource = dynamic_cast<TGPResource*>(container)) {
+        // The entry's own bytes: a table without its end mark must not read the next entry.
+        const int64_t start = resource->Position();
+        rtl::SubStream entry(*resource, start, std::max<int64_t>(resource->EntryRoomAt(start), 0));
+        return ReadNameTables(entry, flags);
+    }
     if (container) return ReadNameTables(*container, flags);
     rtl::FileStream file(RealPath(fileName), rtl::fmOpenRead);
     return ReadNameTables(file, flags);
 }
 
+int32_t CheckPixSetGP(TGPResource& container) {
+    const int64_t start = container.Position();
+    rtl::SubStream entry(container, start, std::max<int64_t>(container.EntryRoomAt(start), 0));
+    try {
+        return ReadNameTables(entry, pfUnitNames, false);
+    } catch (const rtl::Exception&) {
+        return -3;
+    }
+}
+
 // ---- Entries and loose files ----
 
 bool ReadEntryBytes(TGPResource& container, const std::string& section, const std::string& key,
-                    std::vector<uint8_t>& bytes) {
+                    std::vector<uint8_t>& bytes, int64_t limit) {
     bytes.clear();
     TGPHashCollection* entries = container.GetSection(section);
     if (!entries) return false;
     const TGPHashCollectionItem* item = entries->Find(key);
     if (!item || item->Offset < 0) return false;
+    container.NoteEntry(section, key);
     const int64_t start = item->Offset;
 
     // The entry ends where the nearest thing stored after it begins: another entry, a
@@ -125,6 +143,7 @@ bool ReadEntryBytes(TGPResource& container, const std::string& section, const st
         }
     }
     if (end <= start) return true;  // an empty entry at the end of the data
+    end = std::min(end, start + std::max<int64_t>(limit, 0));
     rtl::SubStream window(container, start, end - start);
     bytes.resize(static_cast<size_t>(end - start));
     bytes.resize(static_cast<size_t>(window.Read(bytes.data(), static_cast<int64_t>(bytes.size()))));

@@ -43,10 +43,13 @@ void ClearNameTables();
 inline constexpr int32_t pfUnitNames = 2;
 
 // Reads the name tables from container at its position or, when container is nil, from the
-// file. 0 read; -1 wrong version; -2 wrong signature (the tables stay as they were). A read
+// file. A TGPResource is read only up to the end of the entry at its position. 0 read; -1 wrong version; -2 wrong signature (the tables stay as they were). A read
 // that fails part-way (a name beyond a table, a truncated stream) raises and also leaves the
 // tables as they were; a successful read replaces each stored table whole.
 int32_t LoadPixSetGP(const std::string& fileName, int32_t flags, rtl::Stream* container);
+// Reads the name tables of the entry at the container's position as LoadPixSetGP would,
+// storing nothing: its result, or -3 when the read fails part-way.
+int32_t CheckPixSetGP(TGPResource& container);
 
 // ---- Where the descriptions come from ----
 
@@ -58,10 +61,16 @@ struct TKernelResources {
     TGPResource* InterfaceResource = nullptr;
 };
 
+// Most bytes one entry read takes. An entry has no stored length: the last one of a file
+// reaches to its end, and junk appended to a container would otherwise be read whole. Every
+// format stored in an entry (descriptions, scripts, pictures, sounds, lists) fits well inside.
+inline constexpr int64_t kEntryReadLimit = int64_t{16} << 20;
+
 // The bytes of one container entry: from its offset up to the next entry or sub-directory
-// of the container, or the end of the file. Empty (and false) when absent.
+// of the container, or the end of the file, at most `limit` of them (a reader that needs
+// more than that fails on the short data). Empty (and false) when absent.
 bool ReadEntryBytes(TGPResource& container, const std::string& section, const std::string& key,
-                    std::vector<uint8_t>& bytes);
+                    std::vector<uint8_t>& bytes, int64_t limit = kEntryReadLimit);
 // The whole of a loose file; a missing file raises EFOpenError naming it.
 std::vector<uint8_t> ReadLooseFile(const std::string& dataPath);
 

@@ -303,13 +303,16 @@ TGPHashCollection* TGPResource::GetSection(const std::string& section) {
 
 bool TGPResource::Locate(const std::string& section, const std::string& key) {
     TGPHashCollection* sub = GetSection(section);
-    return sub && sub->Locate(key, *this);
+    if (!sub || !sub->Locate(key, *this)) return false;
+    NoteEntry(section, key);
+    return true;
 }
 
 std::unique_ptr<rtl::SubStream> TGPResource::OpenEntry(const std::string& section, const std::string& key) {
     const TGPHashCollection* sub = GetSection(section);
     const TGPHashCollectionItem* item = sub ? sub->Find(key) : nullptr;
     if (!item || item->Offset < 0 || item->Offset > Size()) return nullptr;
+    NoteEntry(section, key);
     return std::make_unique<rtl::SubStream>(*this, item->Offset, std::max<int64_t>(EntryRoom(item->Offset), 0));
 }
 

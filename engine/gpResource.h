@@ -144,6 +144,10 @@ public:
     // the file, positions counted from its first byte; nil when absent. It reads through the
     // container, which must outlive it.
     std::unique_ptr<rtl::SubStream> OpenEntry(const std::string& section, const std::string& key);
+    // "Section/Key" of the entry last found by Locate, OpenEntry or ReadEntryBytes: what a
+    // reader that failed was reading, for the log. Empty before any.
+    const std::string& LastEntry() const { return lastEntry_; }
+    void NoteEntry(const std::string& section, const std::string& key) { lastEntry_ = section + "/" + key; }
 
     // The entry's length-prefixed text; empty when absent or longer than the entry.
     std::string ReadString(const std::string& section, const std::string& key);
@@ -186,6 +190,7 @@ private:
     int32_t status_ = 0;
     std::array<uint8_t, 16> header_{};
     int32_t directorySize_ = 0;  // N of the header as opened
+    std::string lastEntry_;
 };
 
 // Reads an int32 length and that many bytes at the position and makes them the whole text

@@ -75,9 +75,11 @@ std::string FileTitle(std::string_view path);
 std::string ValueAfter(std::string_view key, std::string_view text);
 // The plain files of folder matching mask (* and ?, any case) into list (cleared), in name
 // order; when minSize != 0 a file larger than minSize goes to the front. Leaves the
-// process's current folder alone.
+// process's current folder alone. Names that match but are no regular file (a folder, a
+// FIFO, a device, a broken link, a link to any of these) go to `others` when given, each with
+// what it is; none of them is opened.
 void ListFiles(const std::string& folder, std::string_view mask, rtl::StringList& list,
-               int64_t minSize);
+               int64_t minSize, std::vector<std::pair<std::string, std::string>>* others = nullptr);
 bool MatchesMask(std::string_view name, std::string_view mask);
 // A window region stored at the stream's position: a 16-bit byte count, then the region data
 // (32-byte header: size 32, type 1, rectangle count, byte count, bounds; then the rectangles

@@ -66,15 +66,42 @@ bool MatchesMask(std::string_view name, std::string_view mask) {
     return m == mask.size();
 }
 
+namespace {
+// What a name that is no regular file stands for (lstat and stat only: nothing is opened).
+std::string KindOfEntry(const std::filesystem::directory_entry& entry) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_type own = entry.symlink_status(ec).type();
+    const fs::file_type target = entry.status(ec).type();
+    const auto name = [](fs::file_type t) -> std::string {
+        switch (t) {
+            case fs::file_type::directory: return "a folder";
+            case fs::file_type::fifo: return "a FIFO";
+            case fs::file_type::block:
+            case fs::file_type::character: return "a device";
+            case fs::file_type::socket: return "a socket";
+            default: return "not a regular file";
+        }
+    };
+    if (own != fs::file_type::symlink) return name(own);
+    if (target == fs::file_type::not_found || target == fs::file_type::none) return "a broken link";
+    return "a link to " + name(target);
+}
+}  // namespace
+
 void ListFiles(const std::string& folder, std::string_view mask, rtl::StringList& list,
-               int64_t minSize) {
+               int64_t minSize, std::vector<std::pair<std::string, std::string>>* others) {
     list.Clear();
+    if (others) others->clear();
     std::vector<std::pair<std::string, int64_t>> found;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         std::error_code fe;
-        if (!entry.is_regular_file(fe)) continue;
         const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file(fe)) {
+            if (others && MatchesMask(name, mask)) others->emplace_back(name, KindOfEntry(entry));
+            continue;
+        }
         if (!MatchesMask(name, mask)) continue;
         const auto size = entry.file_size(fe);
         found.emplace_back(name, fe ? 0 : static_cast<int64_t>(size));

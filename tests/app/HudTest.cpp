@@ -31,6 +31,7 @@ protected:
     TGPPanel* Build(int32_t id, std::initializer_list<const char*> lines) {
         form_->InterfaceDescriptions.Clear();
         for (const char* line : lines) form_->InterfaceDescriptions.Add(line);
+        form_->HudFromScript = lines.size() > 0;
         TGPPanel* panel = Panel(id);
         form_->BuildPanelWidgets(*panel);
         return panel;

@@ -164,6 +164,7 @@ TEST(DemoPanelsReturn, BackOnThePauseFromItsSavePanelTheScreenIsThePauseAlone) {
     park();
     game.Form().TogglePause();
     ASSERT_TRUE(game.TickUntilShown("Pause")) << game.Shown();
+    park();  // with mouse control on, a form shown in play moves the cursor onto itself
     game.Ticks(3);
     const platform::display::Frame paused = game.Frame();
     const int32_t pointer = k.Mouse->IDClass;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ClassesFixture.h"
+#include "tools/datagen/Container.h"
 #include "rtl/Exceptions.h"
 
 using namespace engine;
@@ -102,6 +103,30 @@ TEST_F(NameTables, UntrustedLengthsAndTruncationRaiseTheReadError) {
     rtl::MemoryStream b(std::vector<uint8_t>(good.begin(), good.end() - 3));
     EXPECT_THROW(LoadPixSetGP({}, 62, &b), rtl::EReadError);
     EXPECT_EQ(UnitClassName(1), "Paddle");
+}
+
+// An entry has no stored length: each reader stays inside its own. A table without its last
+// end mark does not take names from the next entry, and junk appended behind the last entry
+// is never read whole.
+TEST_F(NameTables, ReadersStayInsideTheirEntry) {
+    std::string cut = datagen::WriteNameTables(DefaultNames());
+    cut.resize(cut.size() - 4);  // the interface table's end mark
+    engine::TGPResource& container =
+        Container({{"Strings", {{"PixSetGP", cut}, {"Next", datagen::Int32Bytes(7777)}, {"Last", "RIFF"}}}});
+    ASSERT_TRUE(container.Locate("Strings", "PixSetGP"));
+    EXPECT_THROW(LoadPixSetGP({}, 62, &container), rtl::EReadError);
+    ASSERT_TRUE(container.Locate("Strings", "PixSetGP"));
+    EXPECT_EQ(CheckPixSetGP(container), -3);
+    EXPECT_EQ(container.LastEntry(), "Strings/PixSetGP");
+
+    const std::string file = dir_.File("set0.ig");
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) + (int64_t{256} << 20));  // sparse
+    engine::TGPResource grown(file, rtl::fmOpenRead);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadEntryBytes(grown, "Strings", "Last", bytes));
+    EXPECT_EQ(bytes.size(), static_cast<size_t>(kEntryReadLimit));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
+    EXPECT_EQ(grown.LastEntry(), "Strings/Last");
 }
 
 TEST_F(NameTables, LoadFromAFileFoundWhateverItsCase) {
