@@ -29,8 +29,9 @@ void RememberFocus(const engine::TGPKernel& kernel, std::string& panel, std::str
 
 void WidgetSound(engine::TGPKernel& kernel, engine::TGPInterface& widget, int32_t number) {
     if (!kernel.CommandLine) return;
+    // Played once: looped 0, play 1, extra 1 (looped without play would stop the sound).
     kernel.CommandLine->AddSound(number, &widget, widget.Left + widget.PatternWidth / 2,
-                                 widget.Top + widget.PatternHeight / 2, 1, 0, 1);
+                                 widget.Top + widget.PatternHeight / 2, 0, 1, 1);
 }
 
 }  // namespace app::panels

@@ -22,7 +22,7 @@ engine::TGPForm* FormNamed(const engine::TGPKernel* kernel, const std::string& n
 engine::TGPForm* OwnerForm(rtl::Object* widget);
 // The focused panel and its parent, by name: where the message panel returns to.
 void RememberFocus(const engine::TGPKernel& kernel, std::string& panel, std::string& parent);
-// Queues sound `number` at the widget's centre (flags 1, 0, 1), as buttons sound.
+// Queues sound `number` at the widget's centre, played once, as buttons sound.
 void WidgetSound(engine::TGPKernel& kernel, engine::TGPInterface& widget, int32_t number);
 
 // The input states of the panels' keys.

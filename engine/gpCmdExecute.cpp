@@ -44,7 +44,13 @@ TCommandWord Reference(const TObject* object) { return AddressOf(object); }
 
 TCommandWord ObjectReference(const TGPStructure* object) {
     if (!object) return 0;
-    return uint64_t{object->Handle()} | (uint64_t{object->Generation()} << 48);
+    return uint64_t{object->Handle()} | (uint64_t{object->Incarnation()} << 32) |
+           (uint64_t{object->Generation()} << 48);
+}
+
+TGPStructure* NamedObject(TCommandWord word) {
+    return TGPStructure::FromHandleOfIncarnation(static_cast<uint32_t>(word & 0xFFFFFFFF),
+                                                 static_cast<uint16_t>(word >> 32));
 }
 
 TCommandWord SoundNumber(int32_t number) { return kNumberTag | Operand16(number); }
@@ -286,14 +292,18 @@ void TGP_CMD0::PlaySound(const TCommandWord* command) {
     TGPKernel* k = Kernel;
     TSoundState& state = *k->SoundState;
     if (!state.WaveAvailable || !state.SoundOn || !k->SoundRegister) return;
-    // A command naming an object that went back to a pool since it was queued is skipped.
+    // The objects only name the sound (the class, an object's slide): one that left play
+    // since the command was queued (a death sound) is still heard. It keeps no loop any more,
+    // so a loop is not started for it.
     const bool numbered = cmd::IsSoundNumber(command[1]);
-    TGPStructure* source = numbered ? nullptr : cmd::LiveObject(command[1]);
+    TGPStructure* source = numbered ? nullptr : cmd::NamedObject(command[1]);
     if (!numbered && !source) return;
+    bool leftPlay = source && !cmd::LiveObject(command[1]);
     TGPStructure* obj = nullptr;
     if (command[2] != 0) {
-        obj = cmd::LiveObject(command[2]);
+        obj = cmd::NamedObject(command[2]);
         if (!obj) return;
+        leftPlay = leftPlay || !cmd::LiveObject(command[2]);
     }
     TKernelSound* sound = nullptr;
     bool looped = false;
@@ -303,6 +313,7 @@ void TGP_CMD0::PlaySound(const TCommandWord* command) {
         const bool play = ((command[4] >> 16) & 0xFF) != 0;
         const int32_t idClass = obj ? obj->IDClass : -1;
         if (gameObject && looped && gameObject->LoopingSound) return;
+        if (looped && play && leftPlay) return;
         sound = numbered ? k->SoundRegister->SoundOfNumber(*k, cmd::SoundNumberOf(command[1]), idClass)
                          : k->SoundRegister->SoundOfSlide(*k, source, idClass);
         if (!sound) return;

@@ -3,13 +3,14 @@
 // Work that must not happen in the middle of a move or a drawing is queued as command words
 // and carried out at the very end of the tick. The line keeps the word counts of its
 // commands (so its limits hold), each word 64 bits wide so that references fit. A command
-// that names a game object carries the object's generation; when the object went back to a
-// pool before the line ran, the command is skipped.
+// that names a game object carries the object's generation: a selection of an object that
+// went back to a pool before the line ran is skipped; a sound is still heard (objects only
+// name their sounds), but a loop for an object out of play is not started.
 //
 // Word layout: the opcode word holds the opcode in bits 0..15 and the mark in bits 16..31
 // (0 when queued, $1000 once run). A word naming an engine object holds its handle in bits
-// 0..31 and its generation in bits 48..63; the executor finds the object through the handle
-// table and never reads through a stale address. Forms and callers, which live as long as
+// 0..31, its incarnation in bits 32..47 and its generation in bits 48..63; the executor finds
+// the object through the handle table and never reads through a stale address. Forms and callers, which live as long as
 // the kernel, are plain addresses in bits 0..47. A numbered sound has all ones in bits
 // 48..63 and the number in bits 0..15.
 #pragma once
@@ -37,13 +38,16 @@ inline constexpr uint16_t MaskEndGames = 0x04, MaskNextLevel = 0x08, MaskObjectS
 // Number of words of a command, opcode word included; 0 for an opcode the line does not know.
 int SizeOf(uint16_t opcode);
 TCommandWord Reference(const TObject* object);              // no generation: forms, callers
-TCommandWord ObjectReference(const TGPStructure* object);   // handle and generation
+TCommandWord ObjectReference(const TGPStructure* object);   // handle, incarnation and generation
 TCommandWord SoundNumber(int32_t number);
 bool IsSoundNumber(TCommandWord word);
 int16_t SoundNumberOf(TCommandWord word);
 TObject* Dereference(TCommandWord word);
 // The object a reference names, or nil when it went back to a pool since it was queued.
 TGPStructure* LiveObject(TCommandWord word);
+// The object a reference names, in play or back in its pool; nil once it was freed (pooled
+// objects are freed only at a level reset, which drops the commands naming them).
+TGPStructure* NamedObject(TCommandWord word);
 inline uint16_t OpcodeOf(TCommandWord word) { return static_cast<uint16_t>(word & 0xFFFF); }
 inline uint32_t MarkOf(TCommandWord word) { return static_cast<uint32_t>((word >> 16) & 0xFFFF); }
 // A 16-bit operand; outside -32768..32767 a range error.

@@ -105,7 +105,6 @@ void TListStructure::ReleaseAll() {
     TGPKernel* kernel = First()->Kernel;
     while (!Empty()) {
         TGPStructure* item = First();
-        Delete(0);  // off the list first: the loop ends whatever the pool does
         int kind;
         if (dynamic_cast<TGPPhantom*>(item))
             kind = 1;
@@ -114,8 +113,11 @@ void TListStructure::ReleaseAll() {
         else if (dynamic_cast<TGPWeapon*>(item))
             kind = 3;
         else
-            throw rtl::ERangeError(rtl::texts::SRangeError);
+            throw rtl::ERangeError(rtl::texts::SRangeError);  // it stays listed: no pool takes it
         FreeToPool(kernel, kind, item);
+        // Its pool takes it off its holder's list; one listed here but held elsewhere (or
+        // already pooled) is taken off here, so the loop ends whatever the pool does.
+        if (!Empty() && First() == item) Delete(0);
     }
 }
 

@@ -48,8 +48,9 @@ int32_t RandomOffset(int32_t a) { return static_cast<int32_t>(RandomSigned(a, 1)
 
 namespace {
 
-// One slot per live structure; a freed slot bumps its generation before it is reused, so a
-// reference to the structure that held it can never name the next one.
+// One slot per live structure; a freed slot bumps its generation and its incarnation before
+// it is reused, so a reference to the structure that held it can never name the next one.
+// A return to a pool bumps the generation alone.
 class HandleTable {
 public:
     uint32_t Acquire(TGPStructure* s) {
@@ -59,22 +60,29 @@ public:
             slots_[h].Object = s;
             return h;
         }
-        slots_.push_back({s, 0, 0});
+        slots_.push_back({s, 0, 0, 0});
         return static_cast<uint32_t>(slots_.size() - 1);
     }
     void Release(uint32_t h) {
         Slot& slot = slots_[h];
         slot.Object = nullptr;
         Bump(slot);
+        ++slot.Incarnation;
         slot.NextFree = freeHead_;
         freeHead_ = h;
     }
     uint16_t Generation(uint32_t h) const { return slots_[h].Generation; }
     void NextGeneration(uint32_t h) { Bump(slots_[h]); }
+    uint16_t Incarnation(uint32_t h) const { return slots_[h].Incarnation; }
     TGPStructure* Find(uint32_t h, uint16_t generation) const {
         if (h == 0 || h >= slots_.size()) return nullptr;
         const Slot& slot = slots_[h];
         return slot.Generation == generation ? slot.Object : nullptr;
+    }
+    TGPStructure* FindAny(uint32_t h, uint16_t incarnation) const {
+        if (h == 0 || h >= slots_.size()) return nullptr;
+        const Slot& slot = slots_[h];
+        return slot.Incarnation == incarnation ? slot.Object : nullptr;
     }
 
 private:
@@ -82,11 +90,12 @@ private:
         TGPStructure* Object;
         uint16_t Generation;
         uint32_t NextFree;
+        uint16_t Incarnation;
     };
     static void Bump(Slot& slot) {
         slot.Generation = slot.Generation >= 0xFFFE ? 0 : static_cast<uint16_t>(slot.Generation + 1);
     }
-    std::vector<Slot> slots_{Slot{nullptr, 0, 0}};  // handle 0 names nothing
+    std::vector<Slot> slots_{Slot{nullptr, 0, 0, 0}};  // handle 0 names nothing
     uint32_t freeHead_ = 0;
 };
 
@@ -109,6 +118,12 @@ void TGPStructure::NextGeneration() { Handles().NextGeneration(handle_); }
 
 TGPStructure* TGPStructure::FromHandle(uint32_t handle, uint16_t generation) {
     return Handles().Find(handle, generation);
+}
+
+uint16_t TGPStructure::Incarnation() const { return Handles().Incarnation(handle_); }
+
+TGPStructure* TGPStructure::FromHandleOfIncarnation(uint32_t handle, uint16_t incarnation) {
+    return Handles().FindAny(handle, incarnation);
 }
 
 // ------------------------------------------------------------------------------------------

@@ -113,6 +113,10 @@ public:
     // The structure that holds the handle with that generation; nil when it was freed or
     // went back to a pool since. Reads only the table. Main thread, like the whole engine.
     static TGPStructure* FromHandle(uint32_t handle, uint16_t generation);
+    // Raised only when the structure is freed: its handle, once reused, names another one.
+    uint16_t Incarnation() const;
+    // The structure that holds the handle, in play or in its pool; nil once it was freed.
+    static TGPStructure* FromHandleOfIncarnation(uint32_t handle, uint16_t incarnation);
 
     // Fields.
     TNotifyEvent OnGPExit;
@@ -170,8 +174,8 @@ public:
 
     int AddUnique(TGPStructure* sprite);
     // Hands every item back to its pool (phantom 1, game object 2, weapon 3) through the
-    // first item's kernel, or straight to the pool when it has none; each item leaves the
-    // list first, so the list ends empty and nothing is left in no place.
+    // first item's kernel, or straight to the pool when it has none, until the list is empty.
+    // An item of no pool raises a range error and stays listed, so it is never in no place.
     void ReleaseAll();
 };
 

@@ -226,7 +226,7 @@ TEST_F(MenuPanelTest, EnterAndExitSoundsArePlacedAtTheButtonsCentre) {
         const auto place = words[static_cast<size_t>(i) + 3];
         EXPECT_EQ(place & 0xFFFF, 130u);        // 100 + 60 / 2
         EXPECT_EQ((place >> 16) & 0xFFFF, 215u);  // 200 + 30 / 2
-        EXPECT_EQ(words[static_cast<size_t>(i) + 4], 1u);  // looped 1, play 0
+        EXPECT_EQ(words[static_cast<size_t>(i) + 4], 0x10000u);  // looped 0, play 1
         EXPECT_EQ(words[static_cast<size_t>(i) + 5], 1u);  // extra 1
         ++found;
     }

@@ -10,17 +10,22 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/PanelWidgets.h"
+#include "engine/gpInterfaceBase.h"
 #include "engine/gpKernel.h"
 #include "engine/gpNation.h"
 #include "engine/gpObject.h"
 #include "media/DXSounds.h"
 #include "media/gpMidi.h"
 #include "platform/audio/Device.h"
+#include "platform/audio/NullOutput.h"
+#include "platform/display/Pointer.h"
 #include "tests/demo/DemoFixture.h"
 #include "tests/demo/HeadlessGame.h"
 
@@ -188,6 +193,62 @@ TEST(DemoSoundOutput, TheMenuHasMusicAndEveryBrickHitSoundsWithinATick) {
         EXPECT_LE(onset, e.after + shift + tick)
             << "the sound starts " << (onset - e.after - shift) * 1000.0 / rate << " ms after its tick";
     }
+}
+
+// The menu's own sounds in what the null device mixes: the pointer entering a button of the
+// main menu, and a click on a check box of the options. The device renders as real time
+// passes, so each check waits a fifth of a second (the sounds last well under that).
+TEST(DemoSoundOutput, AHoveredMenuButtonAndAClickedCheckBoxAreHeard) {
+    demotest::HeadlessGame game;
+    ASSERT_NO_FATAL_FAILURE(game.Start());
+    ASSERT_TRUE(game.TickUntilShown("MainPanel", 2000));
+    auto* null = dynamic_cast<platform::audio::NullOutput*>(&game.Form().Sound->Device().GetOutput());
+    ASSERT_NE(null, nullptr);
+    engine::TGPKernel& k = *game.Form().Kernel;
+    auto pointAt = [&](const std::string& form, const std::string& name) {
+        auto* w = app::panels::Find<engine::TGPInterface>(app::panels::FindForm(&k, form), name);
+        ASSERT_NE(w, nullptr) << name;
+        const engine::TPoint p = engine::WidgetScreenPos(*w);
+        platform::display::ScriptPointer(p.X + w->PatternWidth / 2, p.Y + w->PatternHeight / 2);
+    };
+    // The loudest 10 ms of what is mixed while `act` runs and a fifth of a second after.
+    auto loudest = [&](const std::function<void()>& act) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // what sounded before ends
+        null->Sync();
+        null->Capture(true);
+        act();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        null->Sync();
+        const std::vector<int16_t> mixed = null->Captured();
+        null->Capture(false);
+        const uint64_t window = null->Rate() / 100;
+        double most = 0;
+        for (uint64_t f = 0; 2 * f < mixed.size(); f += window) most = std::max(most, Loudness(mixed, f, window));
+        return most;
+    };
+    platform::display::ScriptPointer(0, 0);
+    game.Ticks(5);
+    EXPECT_LT(loudest([&] { game.Ticks(3); }), 1.0) << "the menu makes sounds by itself";
+    EXPECT_GT(loudest([&] {
+        pointAt("MainPanel", "BT_Options");
+        game.Ticks(3);
+    }),
+              150.0)
+        << "the button entered is not heard";
+
+    game.Form().On_Link_OnClick_Option(nullptr);
+    ASSERT_TRUE(game.TickUntilShown("OptionPanel", 20));
+    pointAt("OptionPanel", "CB_cMIDI");
+    game.Ticks(3);
+    EXPECT_GT(loudest([&] {
+        game.Input().SetMouseButton(0, true);
+        game.Ticks(2);
+        game.Input().SetMouseButton(0, false);
+        game.Ticks(2);
+    }),
+              150.0)
+        << "the check box clicked is not heard";
+    EXPECT_TRUE(game.failures.empty()) << ::testing::PrintToString(game.failures);
 }
 
 }  // namespace

@@ -162,22 +162,27 @@ TEST_F(CommandLineTest, AnUnknownOpcodeEndsTheReplayAndEverythingIsClearedAfterw
     EXPECT_EQ(line.EndMark, 0);
 }
 
-TEST_F(CommandLineTest, ACommandNamingARecycledObjectIsSkipped) {
+// Objects of play only name their sounds: one that left play in the tick (to its pool, or out
+// and in again) is still heard, but a loop it asked for would be kept by nobody.
+TEST_F(CommandLineTest, ASoundForAnObjectThatLeftPlayIsHeardButStartsNoLoop) {
     TGPNation* nation = kernel->NationByKey(4);
     TGPObject* ball = nation->CreateObject(10, 10, 62);
     ASSERT_NE(ball, nullptr);
     kernel->CommandLine->AddSound(5, ball, 1, 2, 0, 1, 1);
+    kernel->CommandLine->AddObjectSound(ball, ball, 1, 2, 0, 1, 1);
+    kernel->CommandLine->AddSound(6, ball, 1, 2, 1, 1, 1);
     kernel->FreeObject(2, ball);  // back to the pool before the line runs
-    TGPObject* again = nation->CreateFromPool(0, 0, false, 62);
-    ASSERT_EQ(again, ball);  // the same memory, handed out again
     kernel->RunCommands();
-    EXPECT_EQ(sounds->sound.plays, 0);
+    EXPECT_EQ(sounds->sound.plays, 2);
+    EXPECT_EQ(sounds->classes, (std::vector<int32_t>{62, 62}));
+    EXPECT_FALSE(sounds->sound.looped);
+    EXPECT_EQ(ball->LoopingSound, nullptr);
 
-    kernel->CommandLine->AddSound(5, again, -3, 4, 0, 1, 1);
+    kernel->CommandLine->AddSound(5, ball, -3, 4, 0, 1, 1);
+    TGPObject* again = nation->CreateFromPool(0, 0, false, 62);
+    ASSERT_EQ(again, ball);  // the same object, handed out again
     kernel->RunCommands();
-    EXPECT_EQ(sounds->sound.plays, 1);
-    EXPECT_EQ(sounds->numbers, (std::vector<int32_t>{5}));
-    EXPECT_EQ(sounds->classes, (std::vector<int32_t>{62}));
+    EXPECT_EQ(sounds->sound.plays, 3);
     EXPECT_EQ(sounds->sound.x, -3);
 }
 

@@ -110,13 +110,13 @@ TEST_F(PoolLifetime, AnObjectWithoutASlideIsRetiredNotFreedWhileACommandStillNam
     kernel->FreeObject(2, ball);
     EXPECT_EQ(balls->CreateFromPool(0, 0, false, 62), nullptr);
 
-    // Still pool memory, out of reuse; the queued sound names an older generation.
+    // Still pool memory, out of reuse; the queued sound, which only names its class, plays.
     EXPECT_TRUE(ObjectPool().Holds(ball));
     EXPECT_EQ(ObjectPool().RetiredCount(), 1);
     EXPECT_EQ(ObjectPool().Count(), 0);
     EXPECT_TRUE(balls->Objects.Empty());
     kernel->RunCommands();
-    EXPECT_EQ(sounds->sound.plays, 0);
+    EXPECT_EQ(sounds->sound.plays, 1);
     EXPECT_EQ(kernel->Selected, nullptr);  // an object out of play is selected no more
 
     TGPObject* fresh = balls->CreateFromPool(0, 0, false, 62);

@@ -177,7 +177,8 @@ TEST(Structure, ClearHandsChildSpritesBackEvenWhenThePoolKeepsThemListed) {
     plain.Create(&kernel, 0);
     list.Add(&plain);
     EXPECT_THROW(list.ReleaseAll(), rtl::ERangeError);
-    EXPECT_TRUE(list.Empty());
+    EXPECT_EQ(list.Count(), 1);  // the stray item is not given away
+    EXPECT_EQ(list.First(), &plain);
 }
 
 TEST(Structure, PhantomsOwnedByAStructureReturnToTheirPoolOnClear) {
