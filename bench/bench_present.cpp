@@ -5,7 +5,8 @@
 // keeps its frame with one copy; the window widens the frame into its streaming texture in one
 // pass and has the renderer draw the texture into the window. The counter window_extra_copies
 // says what the window costs more than headless, in frame copies; widen_copies is the widening
-// pass alone, the least a window of 32-bit pixels pays for a frame.
+// pass alone, the least a window of 32-bit pixels pays for a frame; draw_copies is the
+// renderer's own draw of the kept texture into the window and its present, timed apart.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -65,7 +66,7 @@ private:
     TPictureCollectionItem* background_ = nullptr;
 };
 
-// The four, interleaved in one loop so that the machine's load falls on all alike.
+// The four and the renderer's draw, interleaved in one loop so that the machine's load falls on all alike.
 void BM_Present(benchmark::State& state) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     std::unique_ptr<display::Presenter> window = display::OpenSdlPresenter("present benchmark");
@@ -74,7 +75,7 @@ void BM_Present(benchmark::State& state) {
         return;
     }
     display::HeadlessPresenter headless;
-    double headlessUs = 0, windowUs = 0, copyUs = 0, widenUs = 0;
+    double headlessUs = 0, windowUs = 0, copyUs = 0, widenUs = 0, drawUs = 0;
     {
         Scene toHeadless(headless), toWindow(*window);
         std::vector<uint16_t> from(800 * 600, 0x1234), to(800 * 600);
@@ -98,7 +99,10 @@ void BM_Present(benchmark::State& state) {
             benchmark::DoNotOptimize(wide.data());
             benchmark::ClobberMemory();
             const auto t4 = Clock::now();
+            window->Redraw();
+            const auto t5 = Clock::now();
             headlessUs += micros(t0, t1), windowUs += micros(t1, t2), copyUs += micros(t2, t3), widenUs += micros(t3, t4);
+            drawUs += micros(t4, t5);
             ++n;
         }
     }
@@ -112,6 +116,7 @@ void BM_Present(benchmark::State& state) {
     // the texture into the window.
     state.counters["window_extra_copies"] = (windowUs - headlessUs) / copyUs;
     state.counters["widen_copies"] = widenUs / copyUs;
+    state.counters["draw_copies"] = drawUs / copyUs;
 }
 
 BENCHMARK(BM_Present)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
