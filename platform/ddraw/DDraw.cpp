@@ -173,7 +173,6 @@ HRESULT DirectDrawSurface::Lock(const RECT* rect, DDSURFACEDESC& desc, uint32_t 
         r = *rect;
     }
     FetchFromScreen();
-    if (!(flags & DDLOCK_READONLY)) shown_ = false;
     // Only a whole-surface write shows at its unlock: pixel accesses lock a row or read,
     // and what they change shows with the next flip.
     presentOnUnlock_ = !(flags & DDLOCK_READONLY) && r.left == 0 && r.top == 0 && r.right == width_ &&
@@ -316,14 +315,8 @@ HRESULT DirectDrawSurface::Flip(DirectDrawSurface*, uint32_t) {
     if (lost_ || backBuffer_->lost_) return DDERR_SURFACELOST;
     if (locked_ || backBuffer_->locked_) return DDERR_SURFACEBUSY;
     FetchFromScreen();
-    // A frame equal to the one shown costs a window only what the presenter says; the two
-    // buffers are compared only for such a presenter (headless keeps its one copy instead).
-    const bool same = owner_ && (caps_ & DDSCAPS_PRIMARYSURFACE) && shown_ && format_.dwRGBBitCount == 16 &&
-                      owner_->presenter_.SkipsSameFrames() && backBuffer_->pitch_ == pitch_ &&
-                      backBuffer_->pixels_ == pixels_;
     std::swap(pixels_, backBuffer_->pixels_);
-    shown_ = false;
-    if (owner_ && (caps_ & DDSCAPS_PRIMARYSURFACE)) Present(pixels_.data(), pitch_, same);
+    PresentIfPrimary();
     return DD_OK;
 }
 
@@ -359,7 +352,6 @@ HRESULT DirectDrawSurface::GetClipper(std::shared_ptr<DirectDrawClipper>& clippe
 
 HRESULT DirectDrawSurface::SetPalette(std::shared_ptr<DirectDrawPalette> palette) {
     palette_ = std::move(palette);
-    shown_ = false;
     return DD_OK;
 }
 
@@ -367,7 +359,6 @@ HRESULT DirectDrawSurface::Restore() {
     if (lost_) {
         std::fill(pixels_.begin(), pixels_.end(), uint8_t(0));
         lost_ = false;
-        shown_ = false;
         onScreen_ = false;
     }
     if (backBuffer_) backBuffer_->Restore();
@@ -393,7 +384,6 @@ bool DirectDrawSurface::PresentStraight(const RECT& dest, DirectDrawSurface& sou
     source.FetchFromScreen();
     Present(source.pixels_.data(), source.pitch_);
     onScreen_ = true;
-    shown_ = false;
     return true;
 }
 
@@ -407,22 +397,17 @@ void DirectDrawSurface::FetchFromScreen() {
 }
 
 void DirectDrawSurface::BeforeWrite(const RECT& r, bool everyPixel) {
-    shown_ = false;
     if (everyPixel && r.left <= 0 && r.top <= 0 && r.right >= width_ && r.bottom >= height_)
         onScreen_ = false;  // all of it is written
     else
         FetchFromScreen();
 }
 
-void DirectDrawSurface::Present(const uint8_t* pixels, int32_t pitch, bool same) {
+void DirectDrawSurface::Present(const uint8_t* pixels, int32_t pitch) {
     owner_->BeforePresent();
     const uint32_t bits = format_.dwRGBBitCount;
-    shown_ = pixels == pixels_.data();
     if (bits == 16) {
-        if (same && owner_->presenter_.SkipsSameFrames())
-            owner_->presenter_.PresentSame();
-        else
-            owner_->presenter_.Present(reinterpret_cast<const uint16_t*>(pixels), pitch, width_, height_);
+        owner_->presenter_.Present(reinterpret_cast<const uint16_t*>(pixels), pitch, width_, height_);
         return;
     }
     std::vector<uint16_t> frame(size_t(width_) * size_t(height_));

@@ -155,7 +155,7 @@ private:
     // The frame a plain copy of a whole, same-sized 16-bit surface puts on the primary goes to
     // the presenter from the source itself: one copy of the frame a present, not two.
     bool PresentStraight(const RECT& dest, DirectDrawSurface& source, const RECT& src, bool keyed, uint32_t mirror);
-    void Present(const uint8_t* pixels, int32_t pitch, bool same = false);
+    void Present(const uint8_t* pixels, int32_t pitch);
     // Before the memory is read or partly written: the frame read back from the screen.
     void FetchFromScreen();
     void BeforeWrite(const RECT& r, bool everyPixel);
@@ -169,7 +169,6 @@ private:
     bool presentOnUnlock_ = false;
     bool lost_ = false;
     bool onScreen_ = false;
-    bool shown_ = false;  // the memory holds exactly the frame presented last
     bool hasSrcKey_ = false;
     DDCOLORKEY srcKey_;
     size_t videoBytes_ = 0;

@@ -29,10 +29,6 @@ public:
     virtual void Present(const uint16_t* pixels, int32_t pitch, int32_t width, int32_t height) = 0;
     // Shows the last frame again: the window was uncovered or changed its size.
     virtual void Redraw() {}
-    // Whether a present of the very frame shown last can cost less than a present; the caller
-    // that knows its frame did not change then calls PresentSame instead of Present.
-    virtual bool SkipsSameFrames() const { return false; }
-    virtual void PresentSame() {}
     // What the output shows now, at the frame's size. The real window reads it back from its
     // renderer on each call: for screenshots, checks and the rare caller, not for every frame.
     virtual Frame ReadFrame() const = 0;
@@ -82,16 +78,10 @@ public:
     void Raise() override { ++raises_; }
     int RestoreCount() const { return restores_; }
     int RaiseCount() const { return raises_; }
-    // Test hook: answer as a window that skips unchanged frames, counting them apart.
-    void SetSkipsSameFrames(bool on) { skipsSame_ = on; }
-    bool SkipsSameFrames() const override { return skipsSame_; }
-    void PresentSame() override { ++samePresents_; }
-    int SamePresentCount() const { return samePresents_; }
 
 private:
     Frame frame_;
-    bool fullScreen_ = false, vsync_ = false, minimized_ = false, skipsSame_ = false;
-    int samePresents_ = 0;
+    bool fullScreen_ = false, vsync_ = false, minimized_ = false;
     int presents_ = 0, vsyncPresents_ = 0, fullScreenEntries_ = 0, desktopReturns_ = 0;
     int restores_ = 0, raises_ = 0;
 };

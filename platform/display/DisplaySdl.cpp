@@ -2,10 +2,9 @@
 // streaming texture in one pass (its one upload) and has the renderer draw that texture into
 // the window: full screen scaled to the desktop with its shape kept, in a window pixel for
 // pixel and centred. The texture keeps the last frame, so the window is drawn again whenever
-// it is uncovered or changes size, also while the game waits, and a frame equal to the last
-// one is not uploaded again. The frame is read back from the renderer only when asked. The
-// window's events belong to the event pump; its clipboard is the process's clipboard while the
-// window lives.
+// it is uncovered or changes size, also while the game waits. The frame is read back from the
+// renderer only when asked. The window's events belong to the event pump; its clipboard is
+// the process's clipboard while the window lives.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -95,14 +94,6 @@ public:
         SDL_UnlockTexture(texture_);
         hasFrame_ = true;
         Redraw();
-    }
-
-    // The texture holds the frame already: nothing to widen or upload. A present that waits for
-    // the refresh still draws and waits (it paces the game); without the wait the window keeps
-    // showing it, and only an uncovered or resized window is drawn again.
-    bool SkipsSameFrames() const override { return hasFrame_; }
-    void PresentSame() override {
-        if (vsync_) Redraw();
     }
 
     // The frame at its place and black beside it: every output pixel drawn once.

@@ -186,27 +186,6 @@ TEST(DDrawDevice, FlipChainPresentsTheBackBuffer) {
     EXPECT_EQ(At(*back, 5, 7), 0);  // the old front is now behind
     const auto bmp = platform::display::EncodeBmp(frame);
     EXPECT_EQ(bmp.size(), 54u + 640u * 3u * 480u);
-
-    // A presenter that skips unchanged frames hears of a flip of the frame it shows as such;
-    // any change, also one written into the front and not shown yet, is a present again.
-    dev.presenter.SetSkipsSameFrames(true);
-    const int presents = dev.presenter.PresentCount();
-    Put(*back, 5, 7, 0xBEEF);
-    ASSERT_EQ(primary->Flip(nullptr, dd::DDFLIP_WAIT), dd::DD_OK);
-    EXPECT_EQ(dev.presenter.SamePresentCount(), 1);
-    Put(*back, 5, 7, 0xBEEF);
-    Put(*back, 6, 7, 0x1234);
-    ASSERT_EQ(primary->Flip(nullptr, dd::DDFLIP_WAIT), dd::DD_OK);  // 0x1234 shows
-    EXPECT_EQ(dev.presenter.PresentCount(), presents + 1);
-    Put(*back, 5, 7, 0xBEEF);  // the front's memory as it is about to be, not as shown
-    dd::RECT row{0, 7, 640, 8};
-    ASSERT_EQ(primary->Lock(&row, d, dd::DDLOCK_WAIT, nullptr), dd::DD_OK);  // shows at the next flip
-    static_cast<uint16_t*>(d.lpSurface)[6] = 0;
-    primary->Unlock(d.lpSurface);
-    ASSERT_EQ(primary->Flip(nullptr, dd::DDFLIP_WAIT), dd::DD_OK);
-    EXPECT_EQ(dev.presenter.PresentCount(), presents + 2);
-    EXPECT_EQ(dev.presenter.ReadFrame().Pixels[7 * 640 + 6], 0);
-    EXPECT_EQ(dev.presenter.SamePresentCount(), 1);
 }
 
 namespace {
