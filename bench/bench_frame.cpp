@@ -4,15 +4,17 @@
 // RGB565 surfaces (colour key, surface alpha) and copies the result out as a present.
 // A second pair draws only blended sprites, 150 of them, with an alpha that changes
 // every frame: the cost of one small blended draw, its set-up included. The ratios are SDL2's
-// time over ours, measured in one run.
+// time over ours, measured in one run. A third pair times the keyed row copy against memcpy.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <vector>
 
 #include "media/DXDrawsPicture.h"
+#include "platform/ddraw/KeyedRow.h"
 
 using namespace media;
 namespace display = platform::display;
@@ -170,8 +172,45 @@ void BM_Alpha(benchmark::State& state) {
     state.counters["ratio"] = theirs / ours;
 }
 
+// The keyed row copy alone, the frame's 150 sprites of 32 x 16 row by row, against memcpy of
+// the same rows: what the frame's commonest step costs over a plain copy of its bytes. A
+// vector routine that hands a dirty upper state to SSE code loses here by a factor of ten or
+// more on the processors that pay for it; the ratio is memcpy's time over ours.
+void BM_KeyedRow(benchmark::State& state) {
+    const auto at = Positions(kSprites, 32);
+    std::vector<uint16_t> sheet(256 * 64), back(800 * 600, 0x4208);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const uint32_t c = PictureColor(x, y);
+            sheet[size_t(y * 256 + x)] = c == 0xFF00FF ? 0xF81F : uint16_t(((c >> 19) & 31) << 11 | ((c >> 10) & 63) << 5 | ((c >> 3) & 31));
+        }
+    auto rows = [&](auto&& copy) {
+        for (const auto& p : at) {
+            const uint16_t* from = sheet.data() + (p.pattern / 8) * 16 * 256 + (p.pattern % 8) * 32;
+            uint16_t* to = back.data() + std::max(p.y, 0) * 800 + std::clamp(p.x, 0, 800 - 32);
+            for (int y = 0; y < 16 && std::max(p.y, 0) + y < 600; ++y) copy(to + y * 800, from + y * 256);
+        }
+    };
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        rows([](uint16_t* to, const uint16_t* from) { platform::ddraw::CopyKeyedRow16(to, from, 32, 0xF81F); });
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        rows([](uint16_t* to, const uint16_t* from) { std::memcpy(to, from, 64); });
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        ours += Micros(t0, t1), theirs += Micros(t1, t2);
+    }
+    benchmark::DoNotOptimize(back.data());
+    state.counters["ours_us"] = ours / double(state.iterations());
+    state.counters["memcpy_us"] = theirs / double(state.iterations());
+    state.counters["ratio"] = theirs / ours;
+}
+
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_Alpha)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_KeyedRow)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 }  // namespace
 

@@ -5,7 +5,11 @@
 // keeps its frame with one copy; the window widens the frame into its streaming texture in one
 // pass and has the renderer draw the texture into the window. The counter window_extra_copies
 // says what the window costs more than headless, in frame copies; widen_copies is the widening
-// pass alone, the least a window of 32-bit pixels pays for a frame.
+// pass alone, the least a window of 32-bit pixels pays for a frame. A second benchmark times,
+// apart (its passes would push the first one's buffers out of the caches), the renderer's own
+// draw of the kept texture into the window and its present (what an uncovered window costs,
+// and a present's share beyond the widening) against the same copy, and the same frame drawn
+// and flipped again and again (same_frame_extra_copies: the window over headless then).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -114,6 +118,45 @@ void BM_Present(benchmark::State& state) {
     state.counters["widen_copies"] = widenUs / copyUs;
 }
 
+void BM_Draw(benchmark::State& state) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::unique_ptr<display::Presenter> window = display::OpenSdlPresenter("present benchmark");
+    if (!window) {
+        state.SkipWithError("SDL's dummy video driver does not open");
+        return;
+    }
+    display::HeadlessPresenter headless;
+    double drawUs = 0, copyUs = 0, headlessUs = 0, windowUs = 0;
+    {
+        Scene toHeadless(headless), toWindow(*window);
+        toWindow.Frame(0);
+        std::vector<uint16_t> from(800 * 600, 0x1234), to(800 * 600);
+        using Clock = std::chrono::steady_clock;
+        auto micros = [](Clock::time_point a, Clock::time_point b) {
+            return std::chrono::duration<double, std::micro>(b - a).count();
+        };
+        for (auto _ : state) {
+            const auto t0 = Clock::now();
+            window->Redraw();
+            const auto t1 = Clock::now();
+            std::memcpy(to.data(), from.data(), from.size() * 2);
+            benchmark::DoNotOptimize(to.data());
+            benchmark::ClobberMemory();
+            const auto t2 = Clock::now();
+            toHeadless.Frame(0);
+            const auto t3 = Clock::now();
+            toWindow.Frame(0);
+            const auto t4 = Clock::now();
+            drawUs += micros(t0, t1), copyUs += micros(t1, t2), headlessUs += micros(t2, t3), windowUs += micros(t3, t4);
+        }
+    }
+    window.reset();
+    state.counters["draw_us"] = drawUs / double(state.iterations());
+    state.counters["draw_copies"] = drawUs / copyUs;
+    state.counters["same_frame_extra_copies"] = (windowUs - headlessUs) / copyUs;
+}
+
 BENCHMARK(BM_Present)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_Draw)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 }  // namespace

@@ -225,6 +225,9 @@ void TDXRRoutineEmitter::epilogue() {
     pop(r12);
     pop(rbp);
     pop(rbx);
+    // The routines are legacy SSE only and leave the upper vector halves as they found them;
+    // one that ever uses VEX encodings clears them here (vzeroupper), as callers' SSE code pays
+    // for dirty upper halves on every instruction on many processors.
     ret();
 }
 
