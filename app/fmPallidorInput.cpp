@@ -306,10 +306,12 @@ void TDlg_Sprallion::DoKernelInput(TObject*, engine::TDXInputStates& state) {
     kernel.DXDrawTop = DXDrawGP ? DXDrawGP->Top : 0;
     kernel.ReadCursorPos();
     // While the mouse steers the paddle it reports movement that no edge stops; on a panel,
-    // a message, the pause or without the focus it is the pointer again.
-    if (Input)
-        Input->Window().SteerMouse(MouseControl != 0 && Input->Mouse().Enabled() && kernel.Condition == engine::ck_Play &&
-                                   Input->Window().Focused());
+    // a message, the pause or without the focus it is the pointer again. A life's end is
+    // play still: the pointer is not let go for its few ticks.
+    if (Input) {
+        const bool play = kernel.Condition == engine::ck_Play || kernel.Condition == engine::ck_EndLife;
+        Input->Window().SteerMouse(MouseControl != 0 && Input->Mouse().Enabled() && play && Input->Window().Focused());
+    }
     const TPlayerMovement m = ReadPlayerMovement(state);
 
     const bool playing = kernel.Condition == engine::ck_Play || GameRunning;

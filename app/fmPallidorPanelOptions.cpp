@@ -32,7 +32,7 @@ constexpr uint16_t kSoundMuteBits = 0x20 | 0x40;
 constexpr int32_t kWaveRange = 2000;   // wave volume -2000..0 (1/100 dB)
 constexpr int32_t kMidiRange = 65534;  // MIDI-out volume 0..65534
 constexpr uint16_t kBackspace = 8, kEnter = 13, kEscape = 27, kConsumed = 266;
-constexpr size_t kEnterState = 16;
+constexpr size_t kEnterState = 16, kEscState = 14;
 constexpr int32_t kClickSound = 1;
 
 // Keys that stay with the kernel however the player presses them in the grid.
@@ -267,6 +267,8 @@ void TDlg_Sprallion::On_Link_KeyDown_SetKey(TObject* sender, uint16_t& key, uint
     } else if (key == kEscape) {
         grid->EndEdit(false);
         SetEnabled(start, true);
+        // The latched Esc goes; the action of its release is the edit's (FormKeyDown).
+        if (Input) Input->States.reset(kEscState);
     } else {
         const std::string name = engine::KeyName(key);
         if (name.empty()) return;  // a key without a name could never be read back: not assignable

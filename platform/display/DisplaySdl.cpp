@@ -231,8 +231,8 @@ private:
 
     private:
         // On X the server is asked where the pointer is now, relative to the window: SDL's
-        // global state is a copy that only its next motion event renews, so after a single
-        // jump of the pointer (a tablet, a remote desktop, XTest) it still tells the old place.
+        // global state is a copy renewed from its input events, so a jump of the pointer that
+        // brings none (a tablet, a remote desktop) would still read as the old place.
         bool QueryX11(PointerPoint& at) const {
             SDL_SysWMinfo info;
             SDL_VERSION(&info.version);

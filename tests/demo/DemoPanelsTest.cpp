@@ -11,6 +11,7 @@
 #include "engine/gpInterfaceControls.h"
 #include "engine/gpKernel.h"
 #include "engine/gpMouse.h"
+#include "engine/gpObject.h"
 #include "engine/gpResource.h"
 #include "platform/display/Pointer.h"
 #include "platform/input/VirtualKeys.h"
@@ -104,8 +105,7 @@ TEST(DemoPanels, SlotCursorsKeyCellsAndTheNewGameListAnswerAsAPlayerExpects) {
     EXPECT_EQ(cursor(), 8);
     Key(game, vk::Escape);
     ASSERT_TRUE(game.TickUntilShown("MainPanel")) << game.Shown();
-    platform::display::ScriptPointer(20, 580);
-    game.Ticks(3);
+    game.Ticks(3);  // the pointer on the menu's title, which asks for no cursor of its own
     EXPECT_EQ(cursor(), 1) << "the slot's cursor stayed on the menu";
 
     // Esc, then Enter, each ends the edit of the first key's cell; the panel stays open.
@@ -143,17 +143,27 @@ TEST(DemoPanels, SlotCursorsKeyCellsAndTheNewGameListAnswerAsAPlayerExpects) {
     const std::vector<uint16_t> hovered = FirstRow(game);
     platform::display::ScriptPointer(20, 580);
     game.Ticks(3);
-    EXPECT_EQ(FirstRow(game), hovered) << "the chosen row is not marked";
+    EXPECT_TRUE(FirstRow(game) == hovered) << "the chosen row is not marked";
     Click(game, 20, 580);
-    EXPECT_EQ(FirstRow(game), hovered);
+    EXPECT_TRUE(FirstRow(game) == hovered);
     EXPECT_EQ(game.Form().PlayerRecord.SubjectFile, "0Test.ig");
     Key(game, vk::Return);
     EXPECT_TRUE(game.Form().GameRunning);
     EXPECT_EQ(game.Form().PlayerRecord.SubjectFile, "0Test.ig");
-    // The level's message shows the message's cursor, not the one of play.
+    // The level's message and the pause show their own cursor, not the ring of play (with mouse
+    // control off nothing moves the pointer onto them: it stays over the paddle).
     ASSERT_TRUE(game.TickUntilShown("MessageBox")) << game.Shown();
+    Key(game, vk::Return);
+    game.Form().MouseControl = 0;
+    engine::TGPKernel& kernel = *game.Form().Kernel;
+    kernel.MouseControl = false;
+    kernel.SetCursorToObject(kernel.Shared.Player());
+    game.Ticks(3);
+    EXPECT_EQ(cursor(), 2);
+    Key(game, 'P');
+    ASSERT_TRUE(game.TickUntilShown("Pause")) << game.Shown();
     game.Ticks(2);
-    EXPECT_EQ(cursor(), 1);
+    EXPECT_EQ(cursor(), 1) << "the ring of play stayed on the pause";
 }
 
 }  // namespace

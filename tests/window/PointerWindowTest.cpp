@@ -114,7 +114,8 @@ TEST(GamePointer, MenusTakeAClickAfterAJumpInAResizedWindowAndTheMouseSteersPast
     };
     const auto credits = [&](const char* step) {
         SCOPED_TRACE(step);
-        screen.MovePointer(2, 2);  // off the window: the jump below is the only motion
+        const xtest::Area a = screen.Place(window);
+        screen.MovePointer(a.x + a.w / 2, a.y + a.h - 2);  // on the window, off the buttons
         std::this_thread::sleep_for(300ms);
         click(kCreditsX, kCreditsY);
         EXPECT_TRUE(shows(Seen::Credits)) << "the click missed «Авторы»";
