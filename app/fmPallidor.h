@@ -352,6 +352,9 @@ public:
     engine::TDXInputStates RememberedActions;  // the action keys held, run when all are released
     // The Enter held now ended an edit: the action its release gives is the edit's, until then.
     bool EnterEndedEdit = false;
+    // The states of the Enter or Esc that ended a key cell's edit: taken out of the action set
+    // their release gives, so the key ends the edit and nothing else.
+    engine::TDXInputStates EditEndedStates;
     int32_t WeaponCharge = 0;
     bool WeaponReady = true;
     int32_t PressedButton = -1;     // the mouse button pressed on the game (0 left, 1 right)

@@ -32,7 +32,7 @@ namespace {
 
 namespace pd = platform::display;
 
-constexpr uint16_t kVkReturn = 13, kVkPause = 19, kVkP = 80;
+constexpr uint16_t kVkReturn = 13, kVkEscape = 27, kVkPause = 19, kVkP = 80;
 // Input states of the actions.
 constexpr int kLaunch = 4, kFire = 5;
 constexpr int kUp = 0, kDown = 1, kLeft = 2, kRight = 3;
@@ -100,9 +100,19 @@ private:
 void TDlg_Sprallion::FormKeyDown(TObject*, uint16_t& key, uint32_t shift) {
     if (!Kernel) return;
     const bool editing = dynamic_cast<engine::TGPEdit*>(Kernel->FocusControl) != nullptr;
+    auto* grid = dynamic_cast<engine::TGPCustomGrid*>(Kernel->FocusControl);
+    const bool cellEditing = grid && grid->Editor() && grid->Editor()->Focused;
+    const uint16_t pressed = key;
     Kernel->KeyDown(this, key, shift);
     // The edit took the Enter; its action comes when the key is up, the edit's focus gone by then.
     if (editing && key == kVkReturn && !dynamic_cast<engine::TGPEdit*>(Kernel->FocusControl)) EnterEndedEdit = true;
+    // Enter or Esc that ended a key cell's edit: the states the key gives are the edit's.
+    if (cellEditing && Kernel->FocusControl != grid && (pressed == kVkReturn || pressed == kVkEscape) && Input) {
+        const media::TKeyAssignList& table = Input->Keyboard().KeyAssigns;
+        for (size_t state = 0; state < table.size(); ++state)
+            if (std::find(table[state].begin(), table[state].end(), uint32_t(pressed)) != table[state].end())
+                EditEndedStates.set(state);
+    }
     if (Kernel->Condition != engine::ck_Play && !GameRunning) return;
     if (key == kVkPause || key == kVkP) TogglePause();
 }
@@ -295,9 +305,18 @@ bool TDlg_Sprallion::FireChargedWeapon(engine::TGPObject& player) {
 void TDlg_Sprallion::DoKernelInput(TObject*, engine::TDXInputStates& state) {
     if (!Kernel) return;
     engine::TGPKernel& kernel = *Kernel;
-    kernel.DXDrawLeft = Left + (DXDrawGP ? DXDrawGP->Left : 0);
-    kernel.DXDrawTop = Top + (DXDrawGP ? DXDrawGP->Top : 0);
+    // The pointer tells frame pixels, wherever the window lies: the display's offset is its
+    // place inside the form only, not the form's place on the screen.
+    kernel.DXDrawLeft = DXDrawGP ? DXDrawGP->Left : 0;
+    kernel.DXDrawTop = DXDrawGP ? DXDrawGP->Top : 0;
     kernel.ReadCursorPos();
+    // While the mouse steers the paddle it reports movement that no edge stops; on a panel,
+    // a message, the pause or without the focus it is the pointer again. A life's end is
+    // play still: the pointer is not let go for its few ticks.
+    if (Input) {
+        const bool play = kernel.Condition == engine::ck_Play || kernel.Condition == engine::ck_EndLife;
+        Input->Window().SteerMouse(MouseControl != 0 && Input->Mouse().Enabled() && play && Input->Window().Focused());
+    }
     const TPlayerMovement m = ReadPlayerMovement(state);
 
     const bool playing = kernel.Condition == engine::ck_Play || GameRunning;
@@ -346,8 +365,10 @@ void TDlg_Sprallion::DoKernelInput(TObject*, engine::TDXInputStates& state) {
         return;
     }
     if (RememberedActions.none()) return;
-    actions = RememberedActions;
+    actions = RememberedActions & ~EditEndedStates;
     RememberedActions.reset();
+    EditEndedStates.reset();
+    if (actions.none()) return;
 
     // What the actions start may pump messages (a dialog, the library): no tick inside.
     BusyKernel busy(Kernel.get());

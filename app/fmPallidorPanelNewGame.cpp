@@ -189,6 +189,9 @@ void TDlg_Sprallion::On_Link_NewGame_Show(TObject*) {
     if (grid->RowCount != 0) {
         grid->HoverCol = 0;
         grid->HoverRow = 0;
+        // The first set is the chosen one: marked while the pointer is elsewhere.
+        grid->ChosenCol = 0;
+        grid->ChosenRow = 0;
         On_Link_OnClick_Tema(grid);
     }
 }

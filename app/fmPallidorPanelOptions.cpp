@@ -267,7 +267,7 @@ void TDlg_Sprallion::On_Link_KeyDown_SetKey(TObject* sender, uint16_t& key, uint
     } else if (key == kEscape) {
         grid->EndEdit(false);
         SetEnabled(start, true);
-        // The Esc that ended the edit must not also close the panel.
+        // The latched Esc goes; the action of its release is the edit's (FormKeyDown).
         if (Input) Input->States.reset(kEscState);
     } else {
         const std::string name = engine::KeyName(key);

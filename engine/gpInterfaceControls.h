@@ -130,6 +130,10 @@ public:
     bool HoverEnabled = true;
     int32_t EditCol = -1, EditRow = -1;
     int32_t HoverCol = -1, HoverRow = -1;
+    // The cell a list (a grid without an editor) has chosen, by a click or by its owner: it
+    // stays marked as the hovered cell is, but is no hovered cell, so a press elsewhere does
+    // not act on it. (-1, -1) for none; a hide drops it.
+    int32_t ChosenCol = -1, ChosenRow = -1;
     TPressTime LastPress;
 
     static void DescribeClass(rtl::ClassBuilder<TGPCustomGrid>& c);

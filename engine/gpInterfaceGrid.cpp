@@ -198,6 +198,7 @@ void TGPCustomGrid::Move(uint8_t, const TRect&, rtl::List<TGPStructure*>*) {
     TGPEdit* editor = NameEdit.empty() ? nullptr : LookUpEditor();
     if (!editor) {
         Kernel->SetFocusControl(nullptr);
+        ChosenCol = HoverCol, ChosenRow = HoverRow;
         if (OnGPClick) OnGPClick(this);
         return;
     }
@@ -222,6 +223,7 @@ void TGPCustomGrid::Move(uint8_t, const TRect&, rtl::List<TGPStructure*>*) {
 void TGPCustomGrid::Hide() {
     EndEdit(true);
     Visible = false;
+    ChosenCol = ChosenRow = -1;
     if (Kernel) {
         FreeFormsPicture(*Kernel, ColPaint);
         FreeFormsPicture(*Kernel, RowPaint);
@@ -280,18 +282,20 @@ void TGPCustomGrid::Draw() {
     // Only what can reach the surface is drawn: the counts come from data.
     const int32_t surfaceW = Kernel->SurfaceWidth(), surfaceH = Kernel->SurfaceHeight();
     auto stateOf = [&](bool hovered) { return hovered && Toggled ? 3 : hovered ? 1 : s; };
+    // The chosen row (or column) is marked as a hovered one, but never toggled.
+    auto headerState = [&](bool hovered, bool chosen) { return hovered ? stateOf(true) : chosen ? 1 : s; };
     if (rowHeaders && FixedRows > 0) {
         for (int32_t r = 0; r < RowCount && cellsY + int64_t(r) * PatternHeight < surfaceH; ++r) {
             const int64_t y = cellsY + int64_t(r) * PatternHeight;
             if (y + PatternHeight <= 0) continue;
-            DrawPicture(*Kernel, *rowHeaders, {p.X, int32_t(y)}, 4 * r + stateOf(r == HoverRow));
+            DrawPicture(*Kernel, *rowHeaders, {p.X, int32_t(y)}, 4 * r + headerState(r == HoverRow, r == ChosenRow));
         }
     }
     if (colHeaders && FixedCols > 0) {
         for (int32_t c = 0; c < ColCount && cellsX + int64_t(c) * PatternWidth < surfaceW; ++c) {
             const int64_t x = cellsX + int64_t(c) * PatternWidth;
             if (x + PatternWidth <= 0) continue;
-            DrawPicture(*Kernel, *colHeaders, {int32_t(x), p.Y}, int(c + int64_t(ColCount) * stateOf(c == HoverCol)));
+            DrawPicture(*Kernel, *colHeaders, {int32_t(x), p.Y}, int(c + int64_t(ColCount) * headerState(c == HoverCol, c == ChosenCol)));
         }
     }
     if (!Font) return;
@@ -311,7 +315,7 @@ void TGPCustomGrid::Draw() {
             t.Text = cell.Text;
             t.Rect = rtl::Bounds(int32_t(x), int32_t(y), int32_t(cellW), PatternHeight);
             t.Format = platform::text::DT_WORDBREAK;
-            const bool hovered = col == HoverCol && row == HoverRow;
+            const bool hovered = (col == HoverCol && row == HoverRow) || (col == ChosenCol && row == ChosenRow);
             t.Color = uint32_t(hovered ? Font->ColorBackground : Font->ColorFront);
             DrawWidgetText(*Kernel, *Font, t);
         }

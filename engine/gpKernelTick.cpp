@@ -211,10 +211,14 @@ void TGPKernel::DrawForms() {
     DrawingForms = false;
     if (Mouse) Mouse->HoverTracking = tracking;
     focus->Draw();
-    // The cursor takes the kind the hovered widget asks for.
-    if (Mouse)
-        if (auto* hovered = dynamic_cast<TGPInterface*>(Mouse->Hovered); hovered && hovered->Cursor != -1)
-            SetMouseKind(hovered->Cursor);
+    // The cursor takes the kind the hovered widget asks for; over no widget, or one without a
+    // kind of its own (0), the kind the focused form asks for, so that no widget's or play's
+    // cursor stays on a form it does not belong to. -1 leaves the cursor as it is.
+    if (Mouse) {
+        auto* hovered = dynamic_cast<TGPInterface*>(Mouse->Hovered);
+        const int32_t kind = hovered && hovered->Cursor != 0 ? hovered->Cursor : focus->Cursor;
+        if (kind > 0) SetMouseKind(kind);
+    }
 }
 
 void TGPKernel::RunCommands() {

@@ -210,10 +210,12 @@ private:
     public:
         explicit Pointer(SdlPresenter& owner) : owner_(owner) {}
         bool Position(PointerPoint& at) override {
-            int gx = 0, gy = 0, wx = 0, wy = 0;
-            SDL_GetGlobalMouseState(&gx, &gy);
-            SDL_GetWindowPosition(owner_.window_, &wx, &wy);
-            at = {gx - wx, gy - wy};
+            if (!QueryX11(at)) {
+                int gx = 0, gy = 0, wx = 0, wy = 0;
+                SDL_GetGlobalMouseState(&gx, &gy);
+                SDL_GetWindowPosition(owner_.window_, &wx, &wy);
+                at = {gx - wx, gy - wy};
+            }
             owner_.WindowToFrame(at.X, at.Y);
             return true;
         }
@@ -228,6 +230,21 @@ private:
         }
 
     private:
+        // On X the server is asked where the pointer is now, relative to the window: SDL's
+        // global state is a copy renewed from its input events, so a jump of the pointer that
+        // brings none (a tablet, a remote desktop) would still read as the old place.
+        bool QueryX11(PointerPoint& at) const {
+            SDL_SysWMinfo info;
+            SDL_VERSION(&info.version);
+            if (!SDL_GetWindowWMInfo(owner_.window_, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+            ::Window root = 0, child = 0;
+            int rx = 0, ry = 0, wx = 0, wy = 0;
+            unsigned mask = 0;
+            if (!XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rx, &ry, &wx, &wy, &mask))
+                return false;  // the pointer is on another screen
+            at = {wx, wy};
+            return true;
+        }
         SdlPresenter& owner_;
     };
 

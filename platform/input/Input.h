@@ -53,6 +53,11 @@ public:
     virtual bool HasMouse() const = 0;
     virtual MouseState ReadMouse() = 0;  // movement consumed by the read
     virtual MouseButtons Buttons() const = 0;
+    // While on, the mouse steers: it reports movement that no edge of the screen or the
+    // window stops, and the system pointer stays inside the window, hidden. Off (the start,
+    // and whenever the window loses the focus) the pointer is free again.
+    virtual void SteerMouse(bool) {}
+    virtual bool MouseSteers() const { return false; }
     virtual int JoystickCount() const = 0;
     virtual bool JoystickCapabilities(int index, JoystickCaps& caps) const = 0;
     virtual bool ReadJoystick(int index, JoystickState& state) = 0;

@@ -79,6 +79,7 @@ public:
     }
     ~SdlInput() override {
         SDL_DelEventWatch(&SdlInput::Watch, this);
+        SteerMouse(false);
         for (SDL_Joystick* j : sticks_) SDL_JoystickClose(j);
         SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     }
@@ -133,6 +134,16 @@ public:
         return s;
     }
     MouseButtons Buttons() const override { return buttons_; }
+    void SteerMouse(bool on) override {
+        // Only the game window with the focus takes the mouse.
+        if (on && !focused_) on = false;
+        if (on == steering_) return;
+        if (SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) != 0 && on) return;
+        steering_ = on;
+        // The switch's own jump is no movement of the player's.
+        SDL_GetRelativeMouseState(nullptr, nullptr);
+    }
+    bool MouseSteers() const override { return steering_; }
     int JoystickCount() const override { return static_cast<int>(sticks_.size()); }
     bool JoystickCapabilities(int index, JoystickCaps& caps) const override {
         if (index < 0 || index >= JoystickCount()) return false;
@@ -169,6 +180,13 @@ private:
         return 0;
     }
     void NotePress(const SDL_Event& e) {
+        // The focus gone (to another application or to a dialog of ours): the pointer is free
+        // at once, also while a dialog's own loop runs and no poll comes.
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && steering_) {
+            SDL_SetRelativeMouseMode(SDL_FALSE);
+            steering_ = false;
+            focused_ = false;
+        }
         if (e.type == SDL_KEYDOWN && !e.key.repeat && !ForDialog(e.key.windowID)) {
             if (const uint8_t code = ScancodeToVK(e.key.keysym.scancode)) {
                 std::lock_guard lock(pressedLock_);
@@ -181,6 +199,7 @@ private:
     }
 
     bool focused_ = false;
+    bool steering_ = false;  // relative mouse mode on; touched on the pumping (main) thread only
     std::array<uint8_t, 256> keys_{};
     MouseState mouse_;
     MouseButtons buttons_;

@@ -81,6 +81,11 @@ public:
         XTestFakeMotionEvent(x_, -1, x, y, CurrentTime);
         XSync(x_, False);
     }
+    // A jump by (dx, dy) as a mouse reports it: movement, not a place.
+    void MovePointerBy(int dx, int dy) const {
+        XTestFakeRelativeMotionEvent(x_, dx, dy, CurrentTime);
+        XSync(x_, False);
+    }
     void Button(bool down) const {
         XTestFakeButtonEvent(x_, 1, down, CurrentTime);
         XSync(x_, False);

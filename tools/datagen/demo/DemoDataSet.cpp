@@ -172,9 +172,9 @@ std::vector<DemoFile> HallOfFameFiles() {
 std::vector<DemoTune> DemoTunes() {
     return {{kMenuTune, TuneFile(MenuTuneStyle())},
             {"0Test.mid", TuneFile(TestTuneStyle())},
-            {"Prologue.mid", TuneFile(PrologueTuneStyle())},
-            {"Sprallion.mid", TuneFile(PlayTuneStyle())},
-            {"Abyss.mid", TuneFile(AbyssTuneStyle())}};
+            {"1Prologue.mid", TuneFile(PrologueTuneStyle())},
+            {"2Sprallion.mid", TuneFile(PlayTuneStyle())},
+            {"3Abyss.mid", TuneFile(AbyssTuneStyle())}};
 }
 
 std::string MidiListText(const DemoLevelSet& set) {

@@ -178,13 +178,13 @@ DemoLevelSet TestLevelSet() {
 std::vector<DemoLevelSet> DemoLevelSets(bool testSet) {
     std::vector<DemoLevelSet> sets;
     if (testSet) sets.push_back(TestLevelSet());
-    sets.push_back(BuildSet("Prologue.ig", "Пролог", true, PrologueDesigns()));
+    sets.push_back(BuildSet("1Prologue.ig", "Пролог", true, PrologueDesigns()));
     sets.back().tuning.sizeLevel = 3;
-    sets.push_back(BuildSet("Sprallion.ig", "Спраллион", true, SprallionDesigns()));
-    sets.push_back(BuildSet("Abyss.ig", "Бездна", true, AbyssDesigns()));
+    sets.push_back(BuildSet("2Sprallion.ig", "Спраллион", true, SprallionDesigns()));
+    sets.push_back(BuildSet("3Abyss.ig", "Бездна", true, AbyssDesigns()));
     // Tuned so that ranks and medals come within reach of a set of ten levels.
     for (DemoLevelSet& s : sets) {
-        if (s.file != "Sprallion.ig" && s.file != "Abyss.ig") continue;
+        if (s.file != "2Sprallion.ig" && s.file != "3Abyss.ig") continue;
         LevelTuning& t = s.tuning;
         t.averageFactor = 1500, t.sizeLevel = 3, t.ss = 2500, t.ccp = 3, t.sa = 4, t.fh = 8, t.tl = 3;
     }

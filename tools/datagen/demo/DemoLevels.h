@@ -24,7 +24,7 @@ struct LevelTuning {
 };
 
 struct DemoLevelSet {
-    std::string file;    // "Sprallion.ig": at most 20 characters
+    std::string file;    // "2Sprallion.ig": at most 20 characters; the leading digit orders the new-game list
     std::string title;   // UTF-8; at most 20 characters once stored
     bool scriptHud = false;
     int typeIG = 787878;
