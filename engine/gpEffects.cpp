@@ -129,6 +129,13 @@ void TGPPhantom::DescribeClass(rtl::ClassBuilder<TGPPhantom>& c) {
 void TGPPhantom::Create(TObject* owner, int32_t id) {
     TGPEffects::Create(owner, id);
     Picture = nullptr;
+    EndUndescribed();
+}
+
+void TGPPhantom::EndUndescribed() {
+    if (effect_ || PhantomPool().Holds(this)) return;
+    LifeCount = 0;
+    PhantomPool().Release(this);
 }
 
 void TGPPhantom::SetOwner(TObject* owner) {
@@ -165,6 +172,7 @@ void TGPPhantom::Reuse(TObject* owner) {
     FrameCounter = 0;
     effect_ = nullptr;
     SetSlide(Describe(IDClass));
+    EndUndescribed();
 }
 
 void TGPPhantom::SetSlide(TOneEffects* effect) {
@@ -185,7 +193,7 @@ void TGPPhantom::SetParam(int32_t code, int64_t value) {
         case 6:
             if (value == 0) {
                 Visible = false;
-            } else if (!PhantomPool().Holds(this) || PhantomPool().Remove(this)) {
+            } else if (effect_ && (!PhantomPool().Holds(this) || PhantomPool().Remove(this))) {
                 Visible = true;
                 EffectFrame = 0;
             }
@@ -300,6 +308,7 @@ bool TGPPhantom::Position(int32_t vx, int32_t vy, int32_t& x, int32_t& y) {
 }
 
 void TGPPhantom::DrawOn(TGPStructure* target) {
+    if (!effect_) EndUndescribed();  // its class lost its description since
     if (!Visible || Carrion || !effect_ || !Kernel) return;
     if (!Picture && Kernel->EffectsRegister)
         Picture = LoadEffectPicture(*Kernel->EffectsRegister, *Kernel, *effect_, Kernel->Display());
