@@ -129,7 +129,6 @@ void TGPPhantom::DescribeClass(rtl::ClassBuilder<TGPPhantom>& c) {
 void TGPPhantom::Create(TObject* owner, int32_t id) {
     TGPEffects::Create(owner, id);
     Picture = nullptr;
-    EndUndescribed();
 }
 
 void TGPPhantom::EndUndescribed() {
@@ -172,7 +171,6 @@ void TGPPhantom::Reuse(TObject* owner) {
     FrameCounter = 0;
     effect_ = nullptr;
     SetSlide(Describe(IDClass));
-    EndUndescribed();
 }
 
 void TGPPhantom::SetSlide(TOneEffects* effect) {
@@ -193,7 +191,7 @@ void TGPPhantom::SetParam(int32_t code, int64_t value) {
         case 6:
             if (value == 0) {
                 Visible = false;
-            } else if (effect_ && (!PhantomPool().Holds(this) || PhantomPool().Remove(this))) {
+            } else if (!PhantomPool().Holds(this) || PhantomPool().Remove(this)) {
                 Visible = true;
                 EffectFrame = 0;
             }
@@ -308,7 +306,7 @@ bool TGPPhantom::Position(int32_t vx, int32_t vy, int32_t& x, int32_t& y) {
 }
 
 void TGPPhantom::DrawOn(TGPStructure* target) {
-    if (!effect_) EndUndescribed();  // its class lost its description since
+    if (!effect_) EndUndescribed();
     if (!Visible || Carrion || !effect_ || !Kernel) return;
     if (!Picture && Kernel->EffectsRegister)
         Picture = LoadEffectPicture(*Kernel->EffectsRegister, *Kernel, *effect_, Kernel->Display());

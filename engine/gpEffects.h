@@ -116,7 +116,7 @@ private:
     // Counts one call against the life-cycle limit; true when the phantom ended.
     bool SpendLife();
     // A phantom whose class has no description would never end: it goes back to its pool
-    // at once (as it is handed out, or when it is drawn).
+    // when its owner first draws it, in the tick it was handed out.
     void EndUndescribed();
     void End();
 

@@ -116,7 +116,7 @@ TEST_F(EffectsTest, ShowingAnIdlePhantomTakesItBackOnlyToAnOwnerInPlay) {
 }
 
 // An effect whose class has no description draws nothing; a phantom of one goes back to its
-// pool as it is handed out, and showing it does not take it out again.
+// pool as its owner draws it, in the tick it came.
 TEST_F(EffectsTest, AnEffectWithoutADescriptionDrawsNothingAndItsPhantomGoesBackAtOnce) {
     auto smoke = MakeStructure<TGPEffects>(kernel.get(), 4);
     ASSERT_NE(smoke->Effect(), nullptr);
@@ -132,7 +132,8 @@ TEST_F(EffectsTest, AnEffectWithoutADescriptionDrawsNothingAndItsPhantomGoesBack
 
     TGPObject* owner = Owner();
     TGPPhantom* hit = Acquire(owner, 9);
-    hit->SetParam(6, 1);
+    ASSERT_FALSE(PhantomPool().Holds(hit));
+    hit->DrawOn(owner);  // as the owner draws its effects
     EXPECT_TRUE(PhantomPool().Holds(hit));
     EXPECT_TRUE(!owner->ChildSprites || owner->ChildSprites->IndexOf(hit) < 0);
 }
