@@ -97,6 +97,8 @@ TEST_F(DemoPrizes, ThreeBallsAClosedFloorTimedBallsAndTheFieldTurnedOver) {
     int quaking = 0;
     for (engine::TGPObject* b : Balls()->Objects) quaking += b->IDClass == 63;
     EXPECT_EQ(engine::ClassTimerCount(*ballClass), quaking);
+    // The balls go: four quake balls would clear the level while the floor is watched.
+    Balls()->Objects.KillAll();
 
     // The closed floor: its row of sparks, each from a frame of its slide, one counter.
     ASSERT_NO_FATAL_FAILURE(Catch(unit::PrizeFloor, 9));
