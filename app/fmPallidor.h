@@ -208,7 +208,7 @@ public:
     std::string SubjectFile;  // the level set of the game
     std::unique_ptr<engine::TStructureOfLevel_1> CurrentLevel;
     int32_t WanderNationKey = -1;  // the nation of the wandering monsters (-1 none)
-    int32_t EffectCounter = 0, CompletionCounter = 0, LaunchCounter = 0;
+    int32_t CompletionCounter = 0, LaunchCounter = 0;
     bool GameEnded = false;  // EndGame ran for this game
     // How far StartLevel came: a failure before the level stands abandons the level set.
     enum class TLevelStep { Idle, Record, Objects } LevelStep = TLevelStep::Idle;

@@ -235,7 +235,7 @@ void TDlg_Sprallion::PlayLevel(int32_t index, bool noMessage) {
     FatalHit = false;
     k.LevelEndQueued = false;
     GameEnded = false;
-    EffectCounter = CompletionCounter = LaunchCounter = WanderTicks = 0;
+    k.Shared.ClosedFloorCount = CompletionCounter = LaunchCounter = WanderTicks = 0;
     // The last level's bricks leave without ending anything; the new level's handler comes
     // once the level stands.
     k.OnPUSH = nullptr;
@@ -404,8 +404,10 @@ void TDlg_Sprallion::PlayLevel(int32_t index, bool noMessage) {
 
 void TDlg_Sprallion::BallSplinter(TObject* sender, TObject* ballObject, const std::vector<int32_t>& kinds,
                                   const std::vector<int32_t>& classes) {
+    // The sender owns the new balls and takes the mark: the three-balls prize sends the ball
+    // nation itself, a script may send an object (whose nation then takes them).
     auto* ball = dynamic_cast<engine::TGPObject*>(ballObject);
-    auto* source = dynamic_cast<engine::TGPObject*>(sender);
+    auto* source = dynamic_cast<engine::TGPStructure*>(sender);
     const size_t entries = std::min(kinds.size(), classes.size());
     if (!Kernel || !ball || !source || entries == 0) return;
     const engine::TRect ballRect = ball->GetRect();
@@ -417,10 +419,9 @@ void TDlg_Sprallion::BallSplinter(TObject* sender, TObject* ballObject, const st
     }
     source->SetKind(0x4000);
     const int32_t step = 100 / static_cast<int32_t>(entries);
-    engine::TGPNation* nation = source->Nation();
     for (size_t i = 0; i < entries; ++i) {
         if (classes[i] == -1 || kinds[i] != 2) continue;
-        auto* piece = dynamic_cast<engine::TGPObject*>(Kernel->CreateObject(kinds[0], nation ? static_cast<TObject*>(nation) : source, true, classes[0]));
+        auto* piece = dynamic_cast<engine::TGPObject*>(Kernel->CreateObject(kinds[0], source, true, classes[0]));
         if (!piece) continue;
         piece->SetFrame(ball->Column);
         const engine::TRect pieceRect = piece->GetRect();
@@ -463,6 +464,12 @@ void TDlg_Sprallion::RidingBallMove(TObject* sender) {
     else if (drawn && vx < 0 && br.Left > pr.Left)
         ball->OffsetX -= step;
     const double base = drawn ? paddle->GetX() : pr.Left;
+    // The ball never lies beyond the paddle's edges: one caught overhanging an end (its
+    // offset also counts from the paddle's collision left) would ride beside the paddle and
+    // be carried through the wall, out of the field.
+    const double left = pr.Left - ball->CollisionRect.Left - base;
+    const double right = pr.Right - ball->CollisionRect.Right - base;
+    if (left <= right) ball->OffsetX = std::clamp(ball->OffsetX, left, right);
     ball->SetX(static_cast<int32_t>(rtl::Round(base + ball->OffsetX)));
     ball->SetY(static_cast<int32_t>(rtl::Round(paddle->GetY() + ball->OffsetY)));
 }

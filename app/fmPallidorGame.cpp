@@ -385,10 +385,11 @@ void TDlg_Sprallion::DoGPMove(TObject*) {
         }
     }
 
-    // The timed floor effect.
+    // The timed floor effect, counted in the engine's closed-floor counter: the floor prize
+    // starts it again.
     if (k.Map && (k.Map->Kind & 0x1000)) {
-        if (++EffectCounter >= EffectTicks) {
-            EffectCounter = 0;
+        if (++k.Shared.ClosedFloorCount >= EffectTicks) {
+            k.Shared.ClosedFloorCount = 0;
             k.Map->SetKind(-0x1000);
         }
     }
@@ -488,15 +489,18 @@ void TDlg_Sprallion::DoConditionEvent(TObject*, engine::TConditionKernel conditi
 void TDlg_Sprallion::DoMapSetKind(TObject* sender, int32_t value) {
     auto* map = dynamic_cast<engine::TGPMap*>(sender);
     if (!map || !Kernel) return;
-    if (value <= 0) {
+    auto clearRow = [&] {
         if (!map->ChildSprites) return;
         std::vector<engine::TGPStructure*> floor;  // a snapshot: releasing edits the list
         for (int i = 0; i < map->ChildSprites->Count(); ++i)
             if ((*map->ChildSprites)[i]->IDClass == 16) floor.push_back((*map->ChildSprites)[i]);
         for (auto* s : floor) Kernel->FreeObject(1, s);
-        return;
-    }
-    if (value != 0x1000 || (map->Kind & 0x1000)) return;
+    };
+    if (value <= 0) return clearRow();
+    if (value != 0x1000) return;
+    // A floor closed again holds for its whole time once more: its row is laid anew, as the
+    // first row's sparks would end on their own lives while it holds.
+    if (map->Kind & 0x1000) clearRow();
     auto spark = [&](int32_t x, int32_t life) {
         auto* p = dynamic_cast<engine::TGPPhantom*>(Kernel->CreateObject(1, map, true, 16));
         if (!p) return p;
@@ -504,7 +508,7 @@ void TDlg_Sprallion::DoMapSetKind(TObject* sender, int32_t value) {
         p->SetParam(3, 450 + rtl::Random(10));
         p->SetParam(6, 1);
         p->SetParam(7, std::max(life, 0));
-        if (p->Effect()) p->EffectFrame = rtl::Random(std::max(1, p->Width));
+        if (p->Effect()) p->EffectFrame = rtl::Random(std::max(1, p->Effect()->LinesWidth));  // a frame of its slide
         return p;
     };
     engine::TGPPhantom* first = spark(0, EffectTicks - EffectTicks / 5);

@@ -22,18 +22,19 @@ uint16_t ClassTimerDuration(const TGPGeneralObject& t) {
 }
 
 bool ClassTimerRunOut(const TGPObject& object) {
-    if (!object.Template) return false;
-    return ClassTimerCount(*object.Template) >= ClassTimerDuration(*object.Template) / object.Shared().DifficultyFactor();
+    const TGPGeneralObject* t = object.ClassTemplate();
+    return t && ClassTimerCount(*t) >= ClassTimerDuration(*t) / object.Shared().DifficultyFactor();
 }
 
 void ClassTimerStep(TGPObject& object) {
-    if (!object.Template) return;
-    const uint16_t count = ClassTimerCount(*object.Template);
-    if (count < 0xFFFF) SetCount(*object.Template, static_cast<uint16_t>(count + 1));
+    TGPGeneralObject* t = object.ClassTemplate();
+    if (!t) return;
+    const uint16_t count = ClassTimerCount(*t);
+    if (count < 0xFFFF) SetCount(*t, static_cast<uint16_t>(count + 1));
 }
 
 void ClassTimerReset(TGPObject& object) {
-    if (object.Template) SetCount(*object.Template, 0);
+    if (TGPGeneralObject* t = object.ClassTemplate()) SetCount(*t, 0);
 }
 
 }  // namespace engine

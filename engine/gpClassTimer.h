@@ -1,5 +1,6 @@
-// The class timer: one count shared by every object of a class, kept in its description's
-// AddParamInt1 word. The behaviours of balls, paddles, prizes and the simple movers time
+// The class timer: one count shared by every object of a class, kept in its class
+// description's AddParamInt1 word (the nation's, also for objects that took a level record's
+// description of their own). The behaviours of balls, paddles, prizes and the simple movers time
 // their class's spells with it.
 #pragma once
 

@@ -131,6 +131,12 @@ void TGPPhantom::Create(TObject* owner, int32_t id) {
     Picture = nullptr;
 }
 
+void TGPPhantom::EndUndescribed() {
+    if (effect_ || PhantomPool().Holds(this)) return;
+    LifeCount = 0;
+    PhantomPool().Release(this);
+}
+
 void TGPPhantom::SetOwner(TObject* owner) {
     TGPEffects::SetOwner(owner);
     TGPStructure* holder = nullptr;
@@ -300,6 +306,7 @@ bool TGPPhantom::Position(int32_t vx, int32_t vy, int32_t& x, int32_t& y) {
 }
 
 void TGPPhantom::DrawOn(TGPStructure* target) {
+    if (!effect_) EndUndescribed();
     if (!Visible || Carrion || !effect_ || !Kernel) return;
     if (!Picture && Kernel->EffectsRegister)
         Picture = LoadEffectPicture(*Kernel->EffectsRegister, *Kernel, *effect_, Kernel->Display());

@@ -115,6 +115,9 @@ public:
 private:
     // Counts one call against the life-cycle limit; true when the phantom ended.
     bool SpendLife();
+    // A phantom whose class has no description would never end: it goes back to its pool
+    // when its owner first draws it, in the tick it was handed out.
+    void EndUndescribed();
     void End();
 
     uint16_t ownerGeneration_ = 0;

@@ -69,6 +69,12 @@ std::unique_ptr<TGPGeneralObject> LoadGeneralObject(const TKernelResources& kern
     return description;
 }
 
+TGPGeneralObject* TGPGeneralObjects::Find(int32_t classId) const {
+    for (int i = 0; i < list_.Count(); ++i)
+        if (list_[i]->ClassID == classId) return list_[i].get();
+    return nullptr;
+}
+
 TGPGeneralObject* TGPGeneralObjects::FindOrLoad(const TKernelResources& kernel, int32_t classId) {
     for (int i = 0; i < list_.Count(); ++i)
         if (list_[i]->ClassID == classId) return list_[i].get();

@@ -67,6 +67,8 @@ public:
     void Clear() { list_.Clear(); }
     // The cached description of the class, else a loaded one (appended), else nil.
     TGPGeneralObject* FindOrLoad(const TKernelResources& kernel, int32_t classId);
+    // The cached description of the class, or nil; loads nothing.
+    TGPGeneralObject* Find(int32_t classId) const;
 
 private:
     rtl::List<std::unique_ptr<TGPGeneralObject>> list_;

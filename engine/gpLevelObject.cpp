@@ -32,22 +32,19 @@ constexpr std::pair<int32_t TGPGeneralObject::*, int32_t TGPGObj::*> kInts[] = {
     {&TGPGeneralObject::AddParamInt2, &TGPGObj::AddParamInt2},
     {&TGPGeneralObject::AddParamInt3, &TGPGObj::AddParamInt3}};
 
-// The class description an object takes from a record: the one it has (the class's), with
-// every value the record overrides.
-std::unique_ptr<TGPGeneralObject> DescriptionFor(const TGPGObj& r, const TGPObject& object) {
-    auto d = std::make_unique<TGPGeneralObject>(nullptr, object.IDClass);
-    if (const TGPGeneralObject* t = object.Template) {
-        d->ProcessingEvents = t->ProcessingEvents;
-        d->MDName = t->MDName;
-        d->AddParamInt4 = t->AddParamInt4;
+// The record's values over the class description's (class): the script, its switch and the
+// lifetime stay the class's. Assigns in place, so an object that takes its record again
+// allocates nothing; the weapon list is the caller's (it is parsed first).
+void FillDescription(TGPGeneralObject& d, const TGPGObj& r, const TGPGeneralObject* class_) {
+    if (class_ && class_ != &d) {
+        d.ProcessingEvents = class_->ProcessingEvents;
+        d.MDName = class_->MDName;
+        d.AddParamInt4 = class_->AddParamInt4;
     }
-    for (const auto& [to, from] : kBytes) (*d).*to = r.*from;
-    for (const auto& [to, from] : kInts) (*d).*to = r.*from;
-    d->MaxSpeedUp = r.MaxSpeedUp;
-    d->ConnectWeapon = r.ConnectWeapon != 0;
-    d->IDWeapon = r.IDWeapon;
-    d->ParseWeapons();  // the weapon list: a line that is no number raises here
-    return d;
+    for (const auto& [to, from] : kBytes) d.*to = r.*from;
+    for (const auto& [to, from] : kInts) d.*to = r.*from;
+    d.MaxSpeedUp = r.MaxSpeedUp;
+    d.ConnectWeapon = r.ConnectWeapon != 0;
 }
 
 }  // namespace
@@ -57,13 +54,32 @@ void TGPGObj::SendObject(rtl::Object& target) const {
     if (!object) throw rtl::EConvertError(rtl::Format(texts::SAssignError, {std::string("TGPGObj"), std::string("TGPObject")}));
     try {
         // Every value converted and checked before anything changes.
-        std::unique_ptr<TGPGeneralObject> description = DescriptionFor(*this, *object);
         const int32_t minSpeed = FixedFromReal(MinSpeed);
         const int32_t maxSpeed = FixedFromReal(MaxSpeed);
         const int32_t acceleration = FixedFromReal(MaxSpeedUp);
-
-        object->LevelTemplate = std::move(description);
-        object->Template = object->LevelTemplate.get();
+        // The object's own description is made once and filled again when the record comes
+        // again; a new weapon list is parsed into a new one (a line that is no number raises).
+        // It stays of the class of the description it overrides (a ball that became another
+        // class keeps its first class's, as it keeps its description).
+        TGPGeneralObject* class_ = object->ClassTemplate();
+        const int32_t classId = class_ ? class_->ClassID : object->IDClass;
+        std::unique_ptr<TGPGeneralObject> made;
+        TGPGeneralObject* own = object->LevelTemplate.get();
+        if (!own || own->ClassID != classId || own->IDWeapon != IDWeapon) {
+            made = std::make_unique<TGPGeneralObject>(nullptr, classId);
+            made->IDWeapon = IDWeapon;
+            made->ParseWeapons();
+            own = made.get();
+        }
+        const int32_t weapons = own->SizeWeapon;
+        FillDescription(*own, *this, class_);
+        own->SizeWeapon = weapons;
+        if (made) object->LevelTemplate = std::move(made);
+        object->Template = own;
+        // The record's duration is the class's: the class timer counts on in its word.
+        if (class_ && class_ != own)
+            class_->AddParamInt1 = static_cast<int32_t>((static_cast<uint32_t>(class_->AddParamInt1) & 0xFFFF0000u) |
+                                                        (static_cast<uint32_t>(AddParamInt1) & 0xFFFFu));
         object->FrameIndex = FrameRow;
         object->HitPoints = Toughness;
         // P5 adds its kind bits as a structure does: the object's own SetKind would act on

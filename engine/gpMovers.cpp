@@ -213,8 +213,18 @@ uint8_t ProjectileFlight(TGPObject& o, uint8_t mode, const TRect&, rtl::List<TGP
 
 // ---- Orbit ----
 
+// The orbit goes on from where the object stands when it begins (its order's first tick):
+// the centre is the point from which the radii at the current angle reach that place.
+// Scripts set the radii (codes 4 and 5), the step (7) and the angle to start from (1); a new
+// orbit order, as at a change of state, goes on from where the object is, without a jump.
 uint8_t OrbitMove(TGPObject& o, uint8_t mode, const TRect&, rtl::List<TGPStructure*>*) {
     if (mode != 0) return 0;
+    if (o.Orders && !o.Orders->Flag) {
+        o.Orders->Flag = true;
+        const double s = SinAngle256(o.Angle), c = CosAngle256(o.Angle);
+        o.OrbitCentreX = static_cast<int32_t>(rtl::Round(o.GetX() - o.Width / 2 - rtl::Round(o.OffsetX) * (s - c)));
+        o.OrbitCentreY = static_cast<int32_t>(rtl::Round(o.GetY() - o.Height / 2 + rtl::Round(o.OffsetY) * (s + c)));
+    }
     const rtl::TPoint p = RotatePointF(o.OrbitCentreX, o.OrbitCentreY, static_cast<double>(rtl::Round(o.OffsetX)),
                                        static_cast<double>(rtl::Round(o.OffsetY)), o.Width / 2, o.Height / 2, o.Angle);
     // The angle stays within one turn, so a long orbit keeps its precision.

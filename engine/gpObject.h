@@ -199,6 +199,10 @@ public:
     void LoadTemplate(int32_t id);
     // The description's values: speeds, hit points, lifetime, timer, scripts flag, weapon.
     virtual void ApplyTemplate();
+    // The class's own description, shared by every object of the class: Template, or, while
+    // Template is the object's own (a level record's), the nation's for that class (the own
+    // one when the nation holds none). The class timer and the class script live there.
+    TGPGeneralObject* ClassTemplate() const;
     // Sends the object's level record to it again (nothing without one).
     virtual void ApplyLevelRecord();
     // Damage from a weapon's shot (source a TGPWeapon) or from another object.

@@ -24,6 +24,13 @@ void TGPObject::RefreshTemplate() {
     if (TGPNation* nation = Nation()) Template = nation->Template(IDClass);
 }
 
+TGPGeneralObject* TGPObject::ClassTemplate() const {
+    if (!Template || Template != LevelTemplate.get()) return Template;
+    const TGPNation* nation = Nation();
+    TGPGeneralObject* shared = nation ? nation->Templates.Find(Template->ClassID) : nullptr;
+    return shared ? shared : Template;
+}
+
 void TGPObject::LoadTemplate(int32_t id) {
     TGPNation* nation = Nation();
     Template = nation ? nation->Template(id) : nullptr;
@@ -52,8 +59,9 @@ void TGPObject::LoadClassScript() {
 
 void TGPObject::ApplyTemplate() {
     // A reused object takes the description its nation holds now: the one it had may have
-    // gone with a level reset, and its script with it.
-    const TGPGeneralObject* before = Template;
+    // gone with a level reset, and its script with it. An own description made from a level
+    // record counts as its class's: the script is the class's and stays.
+    const TGPGeneralObject* before = ClassTemplate();
     RefreshTemplate();
     const bool newDescription = Template != before;
     // One that lost its slides with the kernel that ended takes them again.

@@ -22,6 +22,7 @@ namespace {
 // Nation keys.
 constexpr int32_t kBrickNation = 0, kMonsterNation = 2, kBallNation = 4, kShotNation = 5;
 constexpr int32_t kExitClass = 69;
+constexpr int32_t kClosedFloor = 0x1000;  // the map's kind bit
 // Lives a full set of letters grants.
 constexpr int32_t kLettersLives = 3;
 constexpr int32_t kLetterCount = kLastLetter - kFirstLetter + 1;
@@ -109,7 +110,7 @@ void TurnUpsideDown(TGPObject& prize, TGPObject& paddle) {
     for (const int32_t key : {kMonsterNation, kPrizeNation, kShotNation})
         if (TGPNation* n = k->FindNation(key)) n->Objects.KillAll();
     paddle.SetKind(-kind::ClearAll);
-    if (k->Map) k->Map->Kind &= ~0x1000;
+    if (k->Map) k->Map->SetKind(-kClosedFloor);  // the map's handler takes the floor away
     k->Shared.UpsideDown = true;
     k->Shared.UpsideDownCount = 0;
 }
@@ -199,8 +200,9 @@ void ApplyEffect(uint8_t code, TGPObject& paddle, TGPObject& prize) {
         case 8: SecondPaddle(prize); break;
         case 9:
             if (k) {
+                // The shell's floor time counts in the shared counter: a second floor restarts it.
                 k->Shared.ClosedFloorCount = 0;
-                if (k->Map) k->Map->Kind |= 0x1000;
+                if (k->Map) k->Map->SetKind(kClosedFloor);  // the map's handler lays the floor
             }
             break;
         case 10: KillNation(prize, kMonsterNation, false); break;

@@ -46,7 +46,7 @@ struct TGPShared {
     int32_t FloorLine = 490;     // the paddle's line; the level sets it
     bool UpsideDown = false;     // the play field is turned over (a prize effect)
     int32_t UpsideDownCount = 0;
-    int32_t ClosedFloorCount = 0;
+    int32_t ClosedFloorCount = 0;  // ticks the floor has been closed; the shell counts them
     int32_t StunCounter = 0;     // ticks the paddle has been stunned
     int32_t StunLimit = 100;
     bool CatchFlag = true;       // the sticky paddle may catch a ball

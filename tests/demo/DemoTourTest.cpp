@@ -3,7 +3,8 @@
 // clock. Per level it reports the bricks broken, the prizes caught by effect code, the
 // monsters met and killed, the shots fired, the sounds started and whether music played;
 // across the tour every prize effect, every mover and every weapon must have been seen, every
-// level ended and nothing failed.
+// level ended and nothing failed. The three-balls prize must add its balls (four from one on
+// the Prologue's first level), and a closed floor must show its row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "app/GameScript.h"
 #include "engine/gpFunctionObject.h"
 #include "engine/gpKernel.h"
+#include "engine/gpMap.h"
 #include "engine/gpNation.h"
 #include "engine/gpObject.h"
 #include "engine/gpOrder.h"
@@ -31,6 +33,7 @@
 #include "tests/demo/DemoFixture.h"
 #include "tests/demo/HeadlessGame.h"
 #include "tools/datagen/demo/DemoClasses.h"
+#include "tools/datagen/demo/DemoNames.h"
 
 namespace {
 
@@ -49,6 +52,8 @@ struct LevelReport {
     int bricks = 0, monstersMet = 0, monstersKilled = 0, shots = 0, sounds = 0;
     std::map<int, int> prizes;  // effect code: times caught
     int musicTicks = 0;
+    std::vector<std::pair<int, int>> splits;  // balls in play before and after a three-balls prize
+    int floorTicks = 0, floorRowTicks = 0;    // ticks of a closed floor, and of those with its row
 };
 
 // The script's view of the game, its keys the player's.
@@ -88,6 +93,14 @@ public:
     LevelWatch& operator=(const LevelWatch&) = delete;
 
     void AfterTick() {
+        balls_ = Balls();
+        if (kernel_.Map && (kernel_.Map->Kind & 0x1000)) {
+            ++report_.floorTicks;
+            bool row = false;
+            if (engine::TListStructure* children = kernel_.Map->ChildSprites.get())
+                for (engine::TGPStructure* s : *children) row = row || s->IDClass == datagen::demo::effect::FloorRow;
+            report_.floorRowTicks += row;
+        }
         for (engine::TGPNation* nation : *kernel_.Nations)
             for (engine::TGPObject* o : nation->Objects) {
                 if (o->Dead()) continue;
@@ -115,6 +128,12 @@ public:
 
 private:
     static bool IsShot(int32_t id) { return id >= 5 && id <= 10; }
+    int Balls() const {
+        int n = 0;
+        if (engine::TGPNation* balls = kernel_.FindNation(4))
+            for (engine::TGPObject* b : balls->Objects) n += b->IDClass != 69 && !b->Dead();
+        return n;
+    }
     int Kills() const { return game_.Form().MonsterHitsByBall + game_.Form().MonsterHitsOther; }
 
     platform::audio::NullOutput* Output() const {
@@ -128,8 +147,11 @@ private:
         if (!o || kernel_.Condition != engine::ck_Play) return;
         if (engine::IsBrickClass(o->IDClass) && o->HitPoints != engine::kIndestructible) ++report_.bricks;
         const engine::TGPObject* paddle = kernel_.Shared.Player();
-        if (engine::IsPrizeClass(o->IDClass) && paddle && engine::RectsMeet(o->GetRect(), paddle->GetRect()))
-            ++report_.prizes[engine::BonusEffectCode(kernel_.Shared, o->IDClass)];
+        if (engine::IsPrizeClass(o->IDClass) && paddle && engine::RectsMeet(o->GetRect(), paddle->GetRect())) {
+            const int code = engine::BonusEffectCode(kernel_.Shared, o->IDClass);
+            ++report_.prizes[code];
+            if (code == 1) report_.splits.emplace_back(balls_, Balls());  // its effect is done
+        }
     }
 
     demotest::HeadlessGame& game_;
@@ -140,6 +162,7 @@ private:
     engine::TNotifyEvent inner_;
     std::set<std::pair<uint32_t, uint16_t>> monsters_, shots_;
     int kills_ = 0;
+    int balls_ = 0;  // in play after the last tick
 };
 
 std::string Row(const LevelReport& r) {
@@ -209,11 +232,20 @@ TEST(DemoTour, EveryLevelIsPlayedToItsEndAndShowsEverythingTheGameCanDo) {
     table << reports.size() << " levels in all\n";
     std::cout << table.str();
 
+    bool fourBalls = false;
     for (const LevelReport& r : reports) {
         EXPECT_TRUE(r.ended) << r.where << " did not end in " << kLevelTicks << " ticks";
+        // More balls, up to three, as many as the nation's limit (6 at difficulty 1) lets in (a
+        // new ball made inside a brick goes at once).
+        for (const auto& [before, after] : r.splits) {
+            EXPECT_TRUE(before == 0 || before >= 6 || after > before) << r.where << ": no ball added to " << before;
+            fourBalls = fourBalls || (r.where == "Prologue.ig 1" && before == 1 && after == 4);
+        }
+        EXPECT_GE(r.floorRowTicks * 10, r.floorTicks * 9) << r.where << ": a closed floor without its row";
         EXPECT_GT(r.sounds, 0) << r.where;
         EXPECT_GE(r.musicTicks * 10, r.ticks * 9) << r.where << " plays no music";
     }
+    EXPECT_TRUE(fourBalls) << "the three-balls prize on the Prologue's first level did not show four balls";
     for (int code : used) EXPECT_TRUE(effects.count(code)) << "no prize of effect " << code << " was caught";
     for (int kind = 0; kind < datagen::demo::order::Count; ++kind)
         EXPECT_TRUE(orders.count(kind)) << "nothing moved under order " << kind;

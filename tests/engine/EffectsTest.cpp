@@ -115,7 +115,9 @@ TEST_F(EffectsTest, ShowingAnIdlePhantomTakesItBackOnlyToAnOwnerInPlay) {
     EXPECT_FALSE(obj->ChildSprites->Contains(orbit));
 }
 
-TEST_F(EffectsTest, AnEffectWithoutADescriptionDrawsNothing) {
+// An effect whose class has no description draws nothing; a phantom of one goes back to its
+// pool as its owner draws it, in the tick it came.
+TEST_F(EffectsTest, AnEffectWithoutADescriptionDrawsNothingAndItsPhantomGoesBackAtOnce) {
     auto smoke = MakeStructure<TGPEffects>(kernel.get(), 4);
     ASSERT_NE(smoke->Effect(), nullptr);
     for (int i = 0; i < 3; ++i) smoke->NextFrame();  // its life spent, it becomes class 9
@@ -126,6 +128,14 @@ TEST_F(EffectsTest, AnEffectWithoutADescriptionDrawsNothing) {
     dxdraw.Surface()->Fill(0);
     none->DrawOn(kernel.get());
     for (int x = 0; x < 32; ++x) EXPECT_EQ(BackPixel(x, x), 0u);
+    EXPECT_TRUE(PhantomPool().Holds(none));
+
+    TGPObject* owner = Owner();
+    TGPPhantom* hit = Acquire(owner, 9);
+    ASSERT_FALSE(PhantomPool().Holds(hit));
+    hit->DrawOn(owner);  // as the owner draws its effects
+    EXPECT_TRUE(PhantomPool().Holds(hit));
+    EXPECT_TRUE(!owner->ChildSprites || owner->ChildSprites->IndexOf(hit) < 0);
 }
 
 TEST_F(EffectsTest, PhantomsFollowTheirOwnersAlignmentAndFacing) {

@@ -308,12 +308,15 @@ TEST_F(Movers, AnAreaTurnsTheBallsInsideItAndSurvivesAKillDuringItsWalk) {
     area->onCollision = [&] {
         (first->Kind & 0x20000 ? second : first)->SetDead(true);
     };
+    first->SetDGCSpeed(4);
+    second->SetDGCSpeed(4);
     area->SetOrder(14, 0, 0, 0, 14);
     Tick(area);
     EventProbe* turned = first->InPlay() ? first : second;
     EventProbe* gone = first->InPlay() ? second : first;
     EXPECT_EQ(turned->Kind & 0x20000, 0x20000);
     EXPECT_EQ(turned->Kind & kind::DifficultySpeed, kind::DifficultySpeed);
+    EXPECT_EQ(turned->SpeedFx, FixedFromReal(4 * 1.1)) << "the difficulty's speed, once";
     EXPECT_EQ(turned->TurnLimit, 30);
     EXPECT_LE(std::abs(static_cast<int16_t>(turned->TurnWord & 0xFFFF)), 10);
     EXPECT_EQ(turned->TurnWord >> 16, (30 << 8) | 10);
@@ -322,14 +325,34 @@ TEST_F(Movers, AnAreaTurnsTheBallsInsideItAndSurvivesAKillDuringItsWalk) {
     EXPECT_EQ(gone->TurnLimit, 0);
 }
 
-TEST_F(Movers, AnOrbitKeepsItsAngleWithinOneTurn) {
-    EventProbe* o = Make(2, kShip, 100, 100);
-    o->OrbitCentreX = 200;
-    o->OrbitCentreY = 200;
-    o->OffsetX = 50;
-    o->OffsetY = 30;
-    o->OrbitStep = 300;
+// An orbit goes on from where its object stands, about a centre that follows from there,
+// the radii and the angle; a new orbit order (a state change) goes on without a jump.
+TEST_F(Movers, AnOrbitTurnsAboutThePlaceItBeganAndKeepsItsAngleWithinOneTurn) {
+    EventProbe* o = Make(2, kShip, 300, 200);
+    o->SetParam(4, 60);
+    o->SetParam(5, 40);
+    o->SetParam(7, 400);  // four steps a tick: a round in 64 ticks
+    o->SetParam(1, 32);   // where it stands is the top of its round
     o->SetOrder(2, 0, 0, 0, 2);
+    Tick(o);
+    EXPECT_LE(std::abs(o->GetX() - 300) + std::abs(o->GetY() - 200), 12) << o->GetX() << "," << o->GetY();
+    int32_t lowest = 0, left = 1000, right = 0;
+    for (int tick = 0; tick < 64; ++tick) {
+        Tick(o);
+        lowest = std::max(lowest, o->GetY());
+        left = std::min(left, o->GetX());
+        right = std::max(right, o->GetX());
+    }
+    EXPECT_NEAR(lowest, 200 + 2 * 40 * std::sqrt(2.0), 2);
+    EXPECT_NEAR(left, 300 - 60 * std::sqrt(2.0), 2);
+    EXPECT_NEAR(right, 300 + 60 * std::sqrt(2.0), 2);
+    EXPECT_LE(std::abs(o->GetX() - 300) + std::abs(o->GetY() - 200), 12) << "a round brings it back";
+    const int32_t x = o->GetX(), y = o->GetY();
+    o->SetOrder(2, 0, 0, 0, 2);
+    Tick(o);
+    EXPECT_LE(std::abs(o->GetX() - x) + std::abs(o->GetY() - y), 12);
+
+    o->SetParam(7, 30000);
     Tick(o, 10);
     EXPECT_GE(o->Angle, -256.0);
     EXPECT_LT(o->Angle, 256.0);

@@ -3,22 +3,30 @@
 // failed sends.
 #include "ObjectFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "engine/gpClassTimer.h"
+#include "engine/gpCode.h"
 #include "engine/gpLevel.h"
 #include "tools/datagen/LevelSet.h"
 
 using namespace engine;
+using enginetest::EventProbe;
 
 namespace {
 
 class LevelObjectTest : public enginetest::ObjectFixture {
 protected:
+    static constexpr int32_t kMine = 33;
+
     LevelObjectTest() {
         Class(kPaddle, {.maxSpeed = 4, .toughness = 1});
         Class(kBall, {.maxSpeed = 6, .defaultSlide = 1, .toughness = 1});
         Class(kBrick, {.toughness = 1, .priceForDeath = 10});
+        Class(kMine, {.processingEvents = true, .mdName = "Mine.cpc", .addParamInt1 = 50});
+        Script("Mine", "on ONBIRTH\n  object sound SELF 1 0 1\n");
         Commit();
     }
 
@@ -181,4 +189,54 @@ TEST_F(LevelObjectTest, AFailedSendChangesNothing) {
     // Only a game object takes a record.
     TGPStructure plain;
     EXPECT_THROW(record.SendObject(plain), rtl::EConvertError);
+}
+
+// Mines of one level record each take a description of their own, yet the timed life counts
+// in their class's one word; a record's duration goes into that word and leaves its count.
+// A mine back from the pool keeps its script: taking it again allocates nothing.
+TEST_F(LevelObjectTest, MinesOfOneClassShareOneTimerAndAReusedMineKeepsItsScript) {
+    datagen::ObjectRecord mine = Record(kMine, 100, 100);
+    mine.p[3] = 30;   // the duration
+    mine.p[11] = 13;  // timed life
+    datagen::LevelRecord level;
+    level.nations = {{2, {mine, mine, mine}, {}}};
+    const std::string bytes = datagen::WriteLevelRecord(level, 11);
+    rtl::MemoryStream in(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    TStructureOfLevel_1 read;
+    read.ReadFromStream(in, 11);
+    TGPGeneralObject* cls = Nation(2)->Template(kMine);
+    cls->AddParamInt1 = static_cast<int32_t>((7u << 16) | 50u);  // a count under way
+    const auto mines = Apply(read);
+    ASSERT_EQ(mines.size(), 3u);
+    EXPECT_NE(mines[0]->Template, mines[1]->Template);
+    EXPECT_EQ(ClassTimerDuration(*cls), 30);
+    EXPECT_EQ(ClassTimerCount(*cls), 7);
+
+    cls->AddParamInt1 = 30;
+    auto tick = [&] {
+        for (auto* m : mines)
+            if (m->InPlay()) m->Move(0, {}, nullptr);
+    };
+    tick();
+    EXPECT_EQ(ClassTimerCount(*cls), 3) << "one count for the class";
+    // 30 / 1.1: the count runs out at 28; the mine that meets it goes and starts it again.
+    for (int i = 0; i < 9; ++i) tick();
+    EXPECT_EQ(std::count_if(mines.begin(), mines.end(), [](auto* m) { return m->InPlay(); }), 2);
+
+    EventProbe* gone = *std::find_if(mines.begin(), mines.end(), [](auto* m) { return !m->InPlay(); });
+    ASSERT_NE(gone->Code, nullptr);
+    const TGPCode* script = gone->Code.get();
+    TGPGObj* record = gone->LevelRecord;
+    auto* again = static_cast<EventProbe*>(Nation(2)->CreateFromPool(100, 100, false, kMine));  // the record applied
+    ASSERT_EQ(again, gone);
+    kernel->FreeObject(2, again);
+    {
+        enginetest::AllocationCounter::Scope scope;
+        again = static_cast<EventProbe*>(Nation(2)->CreateFromPool(100, 100, false, kMine));
+        EXPECT_EQ(scope.Allocations(), 0);
+    }
+    ASSERT_EQ(again, gone);
+    EXPECT_EQ(again->Code.get(), script);
+    EXPECT_EQ(again->LevelRecord, record);
+    EXPECT_EQ(again->Template->AddParamInt1, 30);
 }

@@ -50,16 +50,16 @@ std::vector<std::pair<std::string, std::string>> DemoScripts() {
                                            EffectSound(sound::MonsterFizzle))},
         {"Builder", Script(effect::Twinkle, monsterBirth + monsterHit + "on ONCARRION\n" +
                                                 EffectSound(sound::MonsterAppear))},
-        // The comet circles the field's top left corner far out, so a quarter of its round
-        // sweeps across the field: radii, a step of half a unit a tick and the angle it
-        // starts from are set on itself (its own variable bound to its own class).
+        // The comet circles below the place it appears, which is the top of its round: its
+        // radii, a step of half a unit a tick and the angle it starts from (the top) are set
+        // on itself (its own variable bound to its own class).
         {"Comet", Script(effect::Blast, "on ONBIRTH\n" + Sound(sound::MonsterAppear) + "  phantom bind SELF SELF " +
                                             std::to_string(unit::Comet) +
                                             "\n"
-                                            "  phantom param SELF 4 250\n"
-                                            "  phantom param SELF 5 250\n"
+                                            "  phantom param SELF 4 70\n"
+                                            "  phantom param SELF 5 40\n"
                                             "  phantom param SELF 7 50\n"
-                                            "  phantom param SELF 1 84\n" +
+                                            "  phantom param SELF 1 32\n" +
                                             monsterHit + "on ONCARRION\n" + EffectSound(sound::MonsterExplosion))},
         {"Missile", Script(effect::Blast, "on ONBIRTH\n" + Sound(sound::MissileLaunch) + "on ONCARRION\n" +
                                               EffectSound(sound::ShotExplosion))},
