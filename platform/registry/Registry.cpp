@@ -229,7 +229,8 @@ bool Registry::OpenKey(std::string_view key, bool canCreate) {
     std::string full = FullPath(key);
     bool exists = FindKey(store_.Snapshot(), full) != nullptr;
     if (!exists) {
-        if (!canCreate) return false;
+        // A key deeper than a sound file may hold is not made: the file would read as damaged.
+        if (!canCreate || SplitPath(full).size() > kMaxKeyDepth) return false;
         store_.Modify([&](Tree& t) {
             if (FindKey(t, full)) return false;
             registry::CreateKey(t, full);
@@ -260,6 +261,7 @@ bool Registry::KeyExists(std::string_view key) { return FindKey(store_.Snapshot(
 
 bool Registry::CreateKey(std::string_view key) {
     std::string full = FullPath(key);
+    if (SplitPath(full).size() > kMaxKeyDepth) return false;
     store_.Modify([&](Tree& t) {
         if (FindKey(t, full)) return false;
         registry::CreateKey(t, full);
