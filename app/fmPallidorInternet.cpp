@@ -126,6 +126,8 @@ void PumpGameMessages(void*) { platform::window::MainPump().PumpPending(); }
 
 }  // namespace
 
+std::string TDlg_Sprallion::TopListFolder() const { return RealFolder(ProgramDir, kTopListFolder.Plain()); }
+
 void TDlg_Sprallion::CreateInternetObject() {
     rtl::RandSeed = platform::clock::TickCount();
     ScreenshotsEnabled = true;
@@ -158,7 +160,7 @@ void TDlg_Sprallion::CreateInternetObject() {
             palvrek::FreeRecord(setup);
 
             palvrek::TLocalTopListSetup top;
-            AssignPath(top.HTMLDir, RealFolder(ProgramDir, kTopListFolder.Plain()));
+            AssignPath(top.HTMLDir, TopListFolder());
             Assign(top.MedalsDir, kMedalsDir.Plain());
             Assign(top.RanksDir, kRanksDir.Plain());
             Assign(top.TemplateDir, kTemplateDir.Plain());

@@ -6,16 +6,15 @@
 // Opening never empties it: a copy of the game that made it a moment ago keeps its line. Lines
 // go out under a shared lock, starting anew under an exclusive one, so that no copy empties
 // the log between another's look at its size and its line.
-#include <cxxabi.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <memory>
-#include <typeinfo>
+#include <filesystem>
+#include <new>
+#include <system_error>
 
 #include "app/fmPallidor.h"
 #include "engine/gpPaths.h"
@@ -29,18 +28,26 @@ namespace {
 
 constexpr int64_t kLogLimit = 1 << 20;
 
-// Line breaks inside a tag or a text would make lines of their own: they become blanks.
+// Line breaks inside a tag or a text would make lines of their own: they become blanks. Other
+// bytes that cannot be shown (control characters, NUL, DEL) are written as "\xHH"; the
+// code page's letters stay as they are.
 std::string OneLine(std::string_view text) {
-    std::string line(text);
-    for (char& c : line)
-        if (c == '\r' || c == '\n') c = ' ';
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string line;
+    line.reserve(text.size());
+    for (const char c : text) {
+        const auto b = static_cast<uint8_t>(c);
+        if (c == '\r' || c == '\n') {
+            line += ' ';
+        } else if (b < 32 || b == 127) {
+            line += "\\x";
+            line += kDigits[b >> 4];
+            line += kDigits[b & 15];
+        } else {
+            line += c;
+        }
+    }
     return line;
-}
-
-std::string Demangled(const char* name) {
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> plain(abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
-    return status == 0 && plain ? std::string(plain.get()) : std::string(name);
 }
 
 // A descriptor closed (and its lock released) at the end of the scope.
@@ -113,8 +120,17 @@ std::pair<std::string, std::string> DescribeException(std::exception_ptr error) 
         std::rethrow_exception(error);
     } catch (const rtl::Exception& e) {
         return {e.className(), e.message()};
+    } catch (const std::filesystem::filesystem_error& e) {
+        // The game's own class, the file and the reason.
+        std::string files = e.path1().string();
+        if (!e.path2().empty()) files += ", " + e.path2().string();
+        return {"EInOutError", (files.empty() ? "" : files + ": ") + e.code().message()};
+    } catch (const std::bad_alloc&) {
+        return {"EOutOfMemory", "Out of memory"};
+    } catch (const std::system_error& e) {
+        return {"EOSError", e.what()};
     } catch (const std::exception& e) {
-        return {Demangled(typeid(e).name()), e.what()};
+        return {"Exception", e.what()};
     } catch (...) {
         return {"Exception", "unknown exception"};
     }

@@ -151,6 +151,12 @@ void TDlg_Sprallion::TidyStoredFiles(const std::string& gameData) {
     const std::string files[] = {gameData, SaveContainerFile(), reg::DefaultRegistryFileName()};
     for (const std::string& file : files)
         for (const std::string& done : rtl::RecoverReplacement(file)) WriteLog("TidyStoredFiles", done);
+    // Screenshots, level previews and the hall-of-fame page have names of their own: every
+    // journal and stale temporary file of their folders.
+    const std::string folders[] = {engine::RealPath(engine::ResourceFolders().Resource),
+                                   engine::RealPath(engine::ResourceFolders().PrnScr), TopListFolder()};
+    for (const std::string& folder : folders)
+        for (const std::string& done : rtl::RecoverReplacementsIn(folder)) WriteLog("TidyStoredFiles", done);
 }
 
 std::string TDlg_Sprallion::SaveContainerFile() const {

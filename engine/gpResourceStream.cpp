@@ -1,6 +1,9 @@
 #include "engine/gpResourceStream.h"
 
+#include <cerrno>
 #include <exception>
+
+#include "rtl/Format.h"
 
 namespace engine {
 namespace {
@@ -42,7 +45,9 @@ void TMissionStream::BeginWriting() {
     const int64_t position = file_->Position();
     auto version = std::make_unique<rtl::FileReplacement>(fileName_);
     auto copy = std::make_unique<rtl::FileStream>(version->TempName(), rtl::fmOpenReadWrite);
-    if (file_->Size() > 0) copy->CopyFrom(*file_, 0);
+    // Only what the file holds is copied: a file with holes stays as small on the disk.
+    if (const int64_t size = file_->Size(); size > 0 && !rtl::CopyFileData(file_->Descriptor(), copy->Descriptor(), size))
+        throw rtl::EWriteError(rtl::Format("%s: %s: %s", {rtl::texts::SWriteError, version->Target(), rtl::FileErrorText(errno)}));
     copy->SetPosition(position);
     file_ = std::move(copy);
     version_ = std::move(version);

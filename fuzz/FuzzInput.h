@@ -1,5 +1,5 @@
 // Helpers shared by the fuzz targets: container entries cut from the input, and files of the
-// process's own in the temporary folder.
+// process's own in a folder in memory.
 #pragma once
 
 #include <unistd.h>
@@ -32,11 +32,22 @@ inline std::vector<datagen::ContainerEntry> EntriesFrom(const uint8_t* data, siz
     return entries;
 }
 
-// A path of this process in the temporary folder: "/tmp/fuzz_<name>.<pid><extension>".
-inline std::string TempPath(const std::string& name, const std::string& extension = "") {
-    return "/tmp/fuzz_" + name + "." + std::to_string(::getpid()) + extension;
+// The folder for the targets' files: memory (/dev/shm) where the system has it, so that neither
+// an input written nor a crash-safe write of the reader under test waits for a disk; else /tmp.
+inline const std::string& ScratchDir() {
+    static const std::string dir = [] {
+        const std::string shm = "/dev/shm";
+        return ::access(shm.c_str(), W_OK | X_OK) == 0 ? shm : std::string("/tmp");
+    }();
+    return dir;
 }
 
+// A path of this process in the scratch folder: "<folder>/fuzz_<name>.<pid><extension>".
+inline std::string TempPath(const std::string& name, const std::string& extension = "") {
+    return ScratchDir() + "/fuzz_" + name + "." + std::to_string(::getpid()) + extension;
+}
+
+// The input as a file, written plainly (not durably: it only has to be read back).
 inline void WriteFile(const std::string& path, std::string_view bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
 }

@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <string>
 
+#include "FuzzInput.h"
 #include "engine/gpResource.h"
 #include "media/gpBitmap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "/tmp/fuzz_container." + std::to_string(::getpid());
-    rtl::WriteFileAtomically(path, data, size);
+    static const std::string path = fuzz::TempPath("container");
+    fuzz::WriteFile(path, std::string_view(reinterpret_cast<const char*>(data), size));
     try {
         engine::TGPResource resource(path, rtl::fmOpenRead);
         engine::TGPHashCollection& top = resource.Directory();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzInput.h"
 #include "engine/gpDataStream.h"
 
 namespace {
@@ -20,8 +21,8 @@ void ReadRecords(engine::TDataStream& stream) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "/tmp/fuzz_datastream." + std::to_string(::getpid());
-    rtl::WriteFileAtomically(path, data, size);
+    static const std::string path = fuzz::TempPath("datastream");
+    fuzz::WriteFile(path, std::string_view(reinterpret_cast<const char*>(data), size));
     const engine::TDataStreamHeader header{16, 0, 0, 0, 3, 'V', 'Q', 'M'};
     {
         engine::TDataStream stream(path, nullptr, header, rtl::fmOpenRead);

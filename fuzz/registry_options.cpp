@@ -14,14 +14,9 @@
 namespace {
 const std::string& RegistryPath() {
     static const std::string path = [] {
-        // In memory when there is a memory file system: every change of the registry is
-        // written through to the disk, which would take most of the time.
-        std::string p = "/dev/shm/fuzz_registry_options." + std::to_string(::getpid());
-        if (std::FILE* probe = std::fopen(p.c_str(), "w")) {
-            std::fclose(probe);
-        } else {
-            p = fuzz::TempPath("registry_options");
-        }
+        // In memory: every change of the registry is written through, which on a disk would
+        // take most of the time.
+        const std::string p = fuzz::TempPath("registry_options");
         ::setenv("SPRALLION_REGISTRY", p.c_str(), 1);
         platform::registry::SetLogHandler([](const std::string&) {});
         return p;
@@ -36,15 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::WriteFile(staged, std::string_view(reinterpret_cast<const char*>(data), size));
     std::rename(staged.c_str(), path.c_str());  // a new file, as another writer leaves it
     {
-        app::TDlg_Sprallion form;
-        form.LoggingEnabled = false;
+        // The forms are made once: making one costs more than reading the options.
+        static app::TDlg_Sprallion& form = *new app::TDlg_Sprallion;
+        static app::TDlg_Sprallion& again = *new app::TDlg_Sprallion;
+        form.LoggingEnabled = again.LoggingEnabled = false;
+        form.DateLastUpData = again.DateLastUpData = 0;
         form.VersionInfo.CompanyName = "Quorvex";
         form.VersionInfo.ProductName = "Sprallion";
         form.LoadOptionsProject();
         if (!std::isfinite(form.DateLastUpData)) __builtin_trap();
         form.SaveOptionsProject();
-        app::TDlg_Sprallion again;
-        again.LoggingEnabled = false;
         again.VersionInfo = form.VersionInfo;
         again.LoadOptionsProject();
         if (again.Bif != form.Bif || again.CheckInternet != form.CheckInternet ||

@@ -7,11 +7,12 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzInput.h"
 #include "app/SaveGames.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "/tmp/fuzz_save_games." + std::to_string(::getpid()) + ".sav";
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    static const std::string path = fuzz::TempPath("save_games", ".sav");
+    fuzz::WriteFile(path, std::string_view(reinterpret_cast<const char*>(data), size));
     try {
         const app::TSaveGames games = app::ReadSaveGames(path);
         for (const app::TSaveSlot& slot : games.Slots) {

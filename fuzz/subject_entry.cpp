@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzInput.h"
 #include "app/fmPallidor.h"
 #include "engine/gpResource.h"
 #include "rtl/Exceptions.h"
@@ -15,16 +16,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     namespace fs = std::filesystem;
     static const std::string folder = [] {
-        const fs::path p = fs::temp_directory_path() / ("subject_entry." + std::to_string(::getpid()));
+        const fs::path p = fuzz::TempPath("subject_entry");
         fs::create_directories(p);
         return p.string();
     }();
     const std::string file = folder + "/Fuzz.ig";
     fs::remove(folder + "/Fuzz.BMP");
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    fuzz::WriteFile(file, std::string_view(reinterpret_cast<const char*>(data), size));
     try {
         engine::TGPResource container(file, rtl::fmOpenRead);
         app::TDlg_Sprallion::TSubjectEntry entry;

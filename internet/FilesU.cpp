@@ -6,9 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
-
 #include <cerrno>
 #include <cstdlib>
 
@@ -41,13 +38,16 @@ void WriteFileSafely(const std::string& fileName, std::string_view data) {
     rtl::WriteFileAtomically(fileName, data.data(), data.size());
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return s.str();
+std::optional<std::string> ReadWholeFile(const std::string& fileName, size_t limit) {
+    std::string bytes;
+    bool cut = false;
+    if (!rtl::ReadRegularFile(fileName, bytes, limit, cut) || cut) return std::nullopt;
+    return bytes;
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 void ShellOpen(const std::string& target) { platform::shell::ShellOpen(target); }

@@ -22,8 +22,14 @@ void ShellOpen(const std::string& target);
 // Replaces a file so that a crash leaves the old file or the new one (temporary file, flush,
 // rename). Raises rtl::EFCreateError naming the file when it cannot be written.
 void WriteFileSafely(const std::string& fileName, std::string_view data);
-// The whole file, or nullopt when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& fileName);
+// The library reads only regular files, and at most this much of one (templates, the
+// installed list): a FIFO, a device or a longer file counts as unreadable.
+constexpr size_t kMaxReadFile = size_t{1} << 20;
+// The whole file, or nullopt when it cannot be read: missing, not a regular file (it is
+// opened without waiting) or longer than `limit`.
+std::optional<std::string> ReadWholeFile(const std::string& fileName, size_t limit = kMaxReadFile);
+// A regular file is there (a link to one counts).
+bool IsRegularFile(const std::string& path);
 // The system's temporary folder ($TMPDIR or /tmp), ending in "/".
 std::string GetTempDir();
 

@@ -93,6 +93,17 @@ std::string StoredText(const Key& key, std::string_view name) {
     return IsUtf8Key(key) ? v->data : rtl::AnsiToUtf8(v->data);
 }
 
+// "MaxCount" is a count, not a text to raise over: a number value reads as its number, a value of
+// any other type as no number (the default maximum).
+std::string StoredMaxCount(const Key& key) {
+    const platform::registry::Value* v = platform::registry::FindValue(key, "MaxCount");
+    if (!v || v->type == ValueType::String) return StoredText(key, "MaxCount");
+    if (v->type != ValueType::DWord || v->data.size() != 4) return {};
+    uint32_t n = 0;
+    for (int i = 3; i >= 0; --i) n = (n << 8) | static_cast<uint8_t>(v->data[static_cast<size_t>(i)]);
+    return std::to_string(static_cast<int32_t>(n));
+}
+
 bool MakeStoredTextsUtf8(Key& key) {
     if (IsUtf8Key(key)) return false;
     for (auto& [folded, v] : key.values)
@@ -167,7 +178,8 @@ LocalTopListSettings ReadTopListSettings() {
     Registry reg(RootKey::HKEY_CURRENT_USER);
     if (!reg.OpenKeyReadOnly(LocalTopListKey())) return s;
     if (auto key = reg.ReadKey())
-        for (int i = 0; i < tsSettingCount; ++i) s[i] = StoredText(*key, kTopListSettingNames[i]);
+        for (int i = 0; i < tsSettingCount; ++i)
+            s[i] = i == tsMaxCount ? StoredMaxCount(*key) : StoredText(*key, kTopListSettingNames[i]);
     return s;
 }
 
@@ -200,7 +212,7 @@ bool AddLocalEntry(const LocalEntry& entry) {
     reg.ModifyKey([&](Key& key) {
         MakeStoredTextsUtf8(key);
         std::vector<std::string> list = ListLines(StoredText(key, "List"));
-        inserted = InsertLocalEntry(list, line, MaxCountOf(StoredText(key, "MaxCount")));
+        inserted = InsertLocalEntry(list, line, MaxCountOf(StoredMaxCount(key)));
         using platform::registry::SetValue;
         SetValue(key, "Count", ValueType::DWord, DwordBytes(static_cast<int32_t>(list.size())));
         SetValue(key, "LastScore", ValueType::DWord, DwordBytes(list.empty() ? 0 : EntryScore(list.back())));
@@ -354,7 +366,7 @@ void BuildLocalTopListPage() {
 void ShowLocalTopList() {
     LocalTopListSettings s = ReadTopListSettings();
     std::string path = IncludeBackslash(s[tsHTMLDir]) + s[tsFileName];
-    if (!ReadWholeFile(path)) BuildLocalTopListPage();
+    if (!IsRegularFile(path)) BuildLocalTopListPage();
     ShellOpen(path);
 }
 

@@ -42,6 +42,8 @@ std::string LocalTopListKey();
 
 // A text of the stored key as UTF-8 ("" when missing; raises when the value is not a text).
 std::string StoredText(const platform::registry::Key& key, std::string_view name);
+// "MaxCount" as a text: a DWORD value gives its number, a value of another type "".
+std::string StoredMaxCount(const platform::registry::Key& key);
 // Converts the key's texts to UTF-8 and marks it so, once; answers whether it changed the key.
 bool MakeStoredTextsUtf8(platform::registry::Key& key);
 

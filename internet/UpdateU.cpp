@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <limits>
 
 #include "internet/FilesU.h"
@@ -61,10 +62,11 @@ std::string FormatInstalledLine(const TExsistsComponent& item) {
     return NormalizeSpaces(item.Name) + "||" + NormalizeSpaces(item.Version) + "||";
 }
 
+// One component of the download folder: no separator (nor a backslash), not "." or "..";
+// two points inside a name ("patch..zip") stay in the folder.
 bool IsSafeFileName(std::string_view name) {
-    return !name.empty() && name != "." && name.find('/') == std::string_view::npos &&
-           name.find('\\') == std::string_view::npos && name.find("..") == std::string_view::npos &&
-           name.find('\0') == std::string_view::npos;
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+           name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
 // Marks the session busy for a scope.
@@ -140,10 +142,18 @@ bool TUpdateSession::DownloadList(const std::vector<std::string>& descriptions) 
     status_ = TRcvdStatus();
     done_.clear();
     failed_.clear();
+    // Updates that share a description are told apart by their order: each description takes
+    // the first update of that text not taken yet, and no file is fetched (and so started) twice.
     std::vector<std::string> files;
+    std::vector<bool> taken(updates_.size(), false);
+    const auto listed = [&](const std::string& name) {
+        return std::any_of(files.begin(), files.end(), [&](const std::string& n) { return rtl::SameText(n, name); });
+    };
     for (const std::string& d : descriptions)
-        for (const TUpdateFile& f : updates_)
-            if (f.Description == d) {
+        for (size_t i = 0; i < updates_.size(); ++i)
+            if (const TUpdateFile& f = updates_[i]; !taken[i] && f.Description == d) {
+                taken[i] = true;
+                if (listed(f.FileName)) break;
                 files.push_back(f.FileName);
                 status_.TotalSize = SaturatingAdd(status_.TotalSize, SizeOf(f.Size));
                 break;

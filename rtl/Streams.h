@@ -75,6 +75,7 @@ public:
     void SetSize(int64_t size) override;
     int LastError() const override { return lastError_; }
     const std::string& FileName() const { return fileName_; }
+    int Descriptor() const { return fd_; }
 
 private:
     std::string fileName_;
@@ -142,6 +143,10 @@ std::string FileErrorText(int error);
 bool ReadRegularFile(const std::string& fileName, std::string& bytes, size_t limit, bool& cut);
 // The same from an open descriptor, from its position.
 bool ReadDescriptor(int fd, std::string& bytes, size_t limit, bool& cut);
+// Copies the first `size` bytes of `from` into an empty file `to` and gives it that length.
+// Only what the file holds is written: its holes, and blocks of zeros, stay holes. False with
+// errno set.
+bool CopyFileData(int from, int to, int64_t size);
 
 // A new version of a file, written beside it and put in its place whole: a crash leaves the
 // old version or the new one. The file replaced is the one at the end of the name's chain of
@@ -183,6 +188,9 @@ private:
 // the name and beside the file its links lead to). Never raises; answers what it did, one line
 // each, for the caller's log.
 std::vector<std::string> RecoverReplacement(const std::string& fileName);
+// The same for every file of a folder, whatever its name: finishes each "<file>.~journal" and
+// removes each "<file>.~<process id>.<unique>" of a process that no longer runs.
+std::vector<std::string> RecoverReplacementsIn(const std::string& folder);
 
 // Writes a whole file through a FileReplacement: a crash leaves the old file or the new one.
 void WriteFileAtomically(const std::string& fileName, const void* data, size_t size, unsigned newFileMode = 0644);

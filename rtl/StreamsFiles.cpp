@@ -79,6 +79,35 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
     return true;
 }
 
+// The parts of a file that hold data, in order, within [0, size): holes are left out where the
+// file system tells them (the whole file is one part where it does not).
+std::vector<std::pair<off_t, off_t>> DataParts(int fd, off_t size) {
+    std::vector<std::pair<off_t, off_t>> parts;
+    for (off_t at = 0; at < size;) {
+        const off_t data = ::lseek(fd, at, SEEK_DATA);
+        if (data < 0) {
+            if (errno != ENXIO) parts.assign(1, {0, size});  // no hole support: all data
+            return parts;
+        }
+        if (data >= size) break;
+        off_t hole = ::lseek(fd, data, SEEK_HOLE);
+        if (hole < 0 || hole > size) hole = size;
+        if (hole <= data) {
+            parts.assign(1, {0, size});
+            return parts;
+        }
+        parts.emplace_back(data, hole);
+        at = hole;
+    }
+    return parts;
+}
+
+bool AllZero(const uint8_t* p, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] != 0) return false;
+    return true;
+}
+
 // Rewrites `to` in place with the bytes of `from`: room first (so a full disk fails before a
 // byte changes), then the bytes, the length and a flush. False with errno set; `touched` tells
 // whether `to` was changed before the failure.
@@ -96,8 +125,12 @@ bool CopyInto(const std::string& from, const std::string& to, bool& touched) {
     struct stat st {};
     bool ok = ::fstat(in, &st) == 0;
     const off_t size = st.st_size;
-    if (ok && size > 0) {
-        const int error = ::posix_fallocate(out, 0, size);
+    // Only the parts that hold data are reserved and copied; the holes of the new version
+    // become holes of the file (punched where it held data), so a sparse file stays sparse.
+    const std::vector<std::pair<off_t, off_t>> parts = ok ? DataParts(in, size) : std::vector<std::pair<off_t, off_t>>();
+    for (const auto& [start, end] : parts) {
+        if (!ok) break;
+        const int error = ::posix_fallocate(out, start, end - start);
         if (error != 0 && error != EOPNOTSUPP && error != EINVAL) {
             errno = error;
             ok = false;
@@ -105,18 +138,38 @@ bool CopyInto(const std::string& from, const std::string& to, bool& touched) {
     }
     const off_t stop = Fails("copy") ? size / 2 : size;
     uint8_t chunk[64 * 1024];
-    for (off_t at = 0; ok && at < stop;) {
-        const ssize_t n = ::pread(in, chunk, static_cast<size_t>(std::min<off_t>(sizeof chunk, stop - at)), at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            ok = false;
-            break;
-        }
+    off_t done = 0;
+    const auto clear = [&](off_t start, off_t end) {
+        if (start >= end) return true;
         touched = true;
-        if (::lseek(out, at, SEEK_SET) < 0 || !WriteAll(out, chunk, static_cast<size_t>(n))) ok = false;
-        at += n;
+        if (::fallocate(out, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, start, end - start) == 0) return true;
+        std::memset(chunk, 0, sizeof chunk);
+        for (off_t at = start; at < end;) {
+            const size_t n = static_cast<size_t>(std::min<off_t>(sizeof chunk, end - at));
+            if (::lseek(out, at, SEEK_SET) < 0 || !WriteAll(out, chunk, n)) return false;
+            at += static_cast<off_t>(n);
+        }
+        return true;
+    };
+    for (const auto& [start, end] : parts) {
+        if (!ok || done >= stop) break;
+        ok = clear(done, std::min(start, stop));
+        const off_t till = std::min(end, stop);
+        for (off_t at = start; ok && at < till;) {
+            const ssize_t n = ::pread(in, chunk, static_cast<size_t>(std::min<off_t>(sizeof chunk, till - at)), at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                if (n == 0) errno = EIO;
+                ok = false;
+                break;
+            }
+            touched = true;
+            if (::lseek(out, at, SEEK_SET) < 0 || !WriteAll(out, chunk, static_cast<size_t>(n))) ok = false;
+            at += n;
+        }
+        done = till;
     }
+    if (ok && done < stop) ok = clear(done, stop);
     if (ok && stop < size) {
         errno = EIO;
         ok = false;
@@ -196,6 +249,26 @@ bool ReadRegularFile(const std::string& fileName, std::string& bytes, size_t lim
     return ok;
 }
 
+bool CopyFileData(int from, int to, int64_t size) {
+    uint8_t chunk[64 * 1024];
+    for (const auto& [start, till] : DataParts(from, static_cast<off_t>(size))) {
+        for (off_t at = start; at < till;) {
+            const ssize_t n = ::pread(from, chunk, static_cast<size_t>(std::min<off_t>(sizeof chunk, till - at)), at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                if (n == 0) errno = EIO;
+                return false;
+            }
+            // A block of zeros in a fresh file is left a hole.
+            if (!AllZero(chunk, static_cast<size_t>(n)) &&
+                (::lseek(to, at, SEEK_SET) < 0 || !WriteAll(to, chunk, static_cast<size_t>(n))))
+                return false;
+            at += n;
+        }
+    }
+    return ::ftruncate(to, static_cast<off_t>(size)) == 0;
+}
+
 // ---- FileReplacement ----------------------------------------------------------------------
 
 FileReplacement::FileReplacement(const std::string& fileName, unsigned newFileMode) {
@@ -266,21 +339,36 @@ void FileReplacement::CommitInPlace() {
     SyncDir(DirOf(target_));
 }
 
+namespace {
+
+// Finishes the in-place rewrite of `target` that its journal holds, when there is one.
+void FinishJournal(const std::string& target, std::vector<std::string>& done) {
+    const std::string journal = target + kJournalSuffix;
+    struct stat st {};
+    if (::lstat(journal.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    bool touched = false;
+    if (CopyInto(journal, target, touched)) {
+        ::unlink(journal.c_str());
+        done.push_back("finished the interrupted rewrite of " + target);
+    } else {
+        done.push_back("cannot finish the interrupted rewrite of " + target + ": " + FileErrorText(errno));
+    }
+}
+
+void RemoveStale(const std::vector<std::string>& stale, std::vector<std::string>& done) {
+    struct stat st {};
+    for (const std::string& path : stale)
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0)
+            done.push_back("removed the stale temporary file " + path);
+}
+
+}  // namespace
+
 std::vector<std::string> RecoverReplacement(const std::string& fileName) {
     std::vector<std::string> done;
     const std::string target = ResolveLinks(fileName);
     if (target.empty()) return done;
-    const std::string journal = target + kJournalSuffix;
-    struct stat st {};
-    if (::lstat(journal.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        bool touched = false;
-        if (CopyInto(journal, target, touched)) {
-            ::unlink(journal.c_str());
-            done.push_back("finished the interrupted rewrite of " + target);
-        } else {
-            done.push_back("cannot finish the interrupted rewrite of " + target + ": " + FileErrorText(errno));
-        }
-    }
+    FinishJournal(target, done);
     const std::pair<std::string, std::string> places[] = {{DirOf(fileName), BaseOf(fileName)}, {DirOf(target), BaseOf(target)}};
     for (size_t i = 0; i < std::size(places); ++i) {
         const auto& [dir, base] = places[i];
@@ -293,10 +381,33 @@ std::vector<std::string> RecoverReplacement(const std::string& fileName) {
             if (pid > 0 && !ProcessRuns(pid)) stale.push_back(dir + "/" + entry->d_name);
         }
         ::closedir(folder);
-        for (const std::string& path : stale)
-            if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0)
-                done.push_back("removed the stale temporary file " + path);
+        RemoveStale(stale, done);
     }
+    return done;
+}
+
+std::vector<std::string> RecoverReplacementsIn(const std::string& folder) {
+    std::vector<std::string> done;
+    std::string dir = folder;
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    DIR* listing = ::opendir(dir.c_str());
+    if (!listing) return done;
+    std::vector<std::string> journals, stale;
+    const std::string_view suffix = kJournalSuffix;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() > suffix.size() && name.ends_with(suffix)) {
+            journals.push_back(dir + "/" + std::string(name.substr(0, name.size() - suffix.size())));
+            continue;
+        }
+        const size_t mark = name.rfind(".~");
+        if (mark == std::string_view::npos || mark == 0) continue;
+        const pid_t pid = TemporaryOwner(name, name.substr(0, mark));
+        if (pid > 0 && !ProcessRuns(pid)) stale.push_back(dir + "/" + std::string(name));
+    }
+    ::closedir(listing);
+    for (const std::string& target : journals) FinishJournal(target, done);
+    RemoveStale(stale, done);
     return done;
 }
 

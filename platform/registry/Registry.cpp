@@ -104,6 +104,11 @@ void SetLogHandler(LogHandler handler) {
 Store::Store(std::string fileName) : fileName_(std::move(fileName)) {}
 
 void Store::Refresh() {
+    // The file read last, unchanged: no need to open it again.
+    if (struct stat now {}; cached_ && ::stat(fileName_.c_str(), &now) == 0 && S_ISREG(now.st_mode) &&
+                            FileId{static_cast<uint64_t>(now.st_dev), static_cast<uint64_t>(now.st_ino),
+                                   static_cast<uint64_t>(now.st_size), now.st_mtim.tv_sec, now.st_mtim.tv_nsec} == cachedId_)
+        return;
     const int fd = rtl::OpenRegularFile(fileName_, O_RDONLY);
     if (fd < 0) {
         if (errno != ENOENT)
@@ -156,6 +161,15 @@ Tree Store::Snapshot() {
     FileLock lock(fileName_, false);
     Refresh();
     return cache_;
+}
+
+std::optional<Key> Store::SnapshotKey(std::string_view fullPath) {
+    std::lock_guard guard(mutex_);
+    FileLock lock(fileName_, false);
+    Refresh();
+    const Key* k = FindKey(cache_, fullPath);
+    if (!k) return std::nullopt;
+    return *k;
 }
 
 void Store::Modify(const std::function<bool(Tree&)>& change) {
@@ -227,9 +241,10 @@ std::string Registry::OpenFullPath() const {
 
 bool Registry::OpenKey(std::string_view key, bool canCreate) {
     std::string full = FullPath(key);
-    bool exists = FindKey(store_.Snapshot(), full) != nullptr;
+    bool exists = store_.SnapshotKey(full).has_value();
     if (!exists) {
-        if (!canCreate) return false;
+        // A key deeper than a sound file may hold is not made: the file would read as damaged.
+        if (!canCreate || SplitPath(full).size() > kMaxKeyDepth) return false;
         store_.Modify([&](Tree& t) {
             if (FindKey(t, full)) return false;
             registry::CreateKey(t, full);
@@ -256,10 +271,11 @@ void Registry::CloseKey() {
     readOnly_ = false;
 }
 
-bool Registry::KeyExists(std::string_view key) { return FindKey(store_.Snapshot(), FullPath(key)) != nullptr; }
+bool Registry::KeyExists(std::string_view key) { return store_.SnapshotKey(FullPath(key)).has_value(); }
 
 bool Registry::CreateKey(std::string_view key) {
     std::string full = FullPath(key);
+    if (SplitPath(full).size() > kMaxKeyDepth) return false;
     store_.Modify([&](Tree& t) {
         if (FindKey(t, full)) return false;
         registry::CreateKey(t, full);
@@ -295,12 +311,7 @@ std::optional<Value> Registry::ReadValue(std::string_view name) {
     return *v;
 }
 
-std::optional<Key> Registry::ReadKey() {
-    Tree t = store_.Snapshot();
-    const Key* k = FindKey(t, OpenFullPath());
-    if (!k) return std::nullopt;
-    return *k;
-}
+std::optional<Key> Registry::ReadKey() { return store_.SnapshotKey(OpenFullPath()); }
 
 bool Registry::ValueExists(std::string_view name) { return ReadValue(name).has_value(); }
 

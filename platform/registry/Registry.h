@@ -49,6 +49,9 @@ public:
     // The stored tree as it is now. Raises ERegistryException when the file cannot be read
     // (a missing file is an empty registry).
     Tree Snapshot();
+    // One key of the stored tree as it is now (nullopt when there is none), without copying the
+    // rest of the tree.
+    std::optional<Key> SnapshotKey(std::string_view fullPath);
     // Applies change to the stored tree under the exclusive lock; when it answers true the file
     // is replaced atomically. Raises ERegistryException when the file cannot be written.
     void Modify(const std::function<bool(Tree&)>& change);

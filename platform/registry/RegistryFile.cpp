@@ -200,16 +200,22 @@ const Key* FindKey(const Tree& tree, std::string_view fullPath) {
     return it == tree.keys.end() ? nullptr : &it->second;
 }
 
-Key& CreateKey(Tree& tree, std::string_view fullPath) {
+Key& CreateKey(Tree& tree, std::string_view fullPath, size_t* created) {
     std::vector<std::string> parts = SplitPath(fullPath);
+    // The parents of a key exist whenever it does: a key already there costs one look.
+    if (Key* found = FindKey(tree, fullPath)) return *found;
     std::string path;
     Key* key = nullptr;
     for (const auto& part : parts) {
         if (!path.empty()) path += '\\';
         path += part;
         auto [it, added] = tree.keys.try_emplace(FoldName(path));
-        if (added) it->second.path = path;
-        else path = it->second.path;  // keep the case the key was first written with
+        if (added) {
+            it->second.path = path;
+            if (created) *created += path.size();
+        } else {
+            path = it->second.path;  // keep the case the key was first written with
+        }
         key = &it->second;
     }
     if (!key) {
@@ -249,6 +255,7 @@ ParseResult ParseRegistryText(std::string_view text) {
         return result;
     };
     Key* current = nullptr;
+    size_t pathBytes = 0;
     bool ended = false;
     int lineNo = 0;
     size_t pos = 0;
@@ -278,7 +285,11 @@ ParseResult ParseRegistryText(std::string_view text) {
             if (!ReadKeyPath(line.substr(1, line.size() - 2), path)) return fail(lineNo, "bad key path");
             std::vector<std::string> parts = SplitPath(path);
             if (parts.empty() || !IsRootName(FoldName(parts[0]))) return fail(lineNo, "key outside the roots");
-            current = &CreateKey(result.tree, path);
+            if (parts.size() > kMaxKeyDepth)
+                return fail(lineNo, "key nested deeper than " + std::to_string(kMaxKeyDepth) + " levels");
+            current = &CreateKey(result.tree, path, &pathBytes);
+            if (pathBytes > kMaxKeyPathBytes)
+                return fail(lineNo, "key names longer than " + std::to_string(kMaxKeyPathBytes >> 20) + " MiB in all");
             continue;
         }
         if (!current) return fail(lineNo, "value before any key");

@@ -47,6 +47,13 @@ struct Tree {
     friend bool operator==(const Tree&, const Tree&) = default;
 };
 
+// Bounds of a sound file (a file past them is damaged, like one past its size limit): keys nest at
+// most kMaxKeyDepth deep (the root counts), and the full paths of all keys, each stored whole,
+// add up to at most kMaxKeyPathBytes, so the tree and the file written from it stay linear in
+// the file read.
+constexpr size_t kMaxKeyDepth = 64;
+constexpr size_t kMaxKeyPathBytes = size_t{16} << 20;
+
 // The fold used for every name comparison.
 std::string FoldName(std::string_view name);
 
@@ -63,8 +70,9 @@ std::string FormatRegistryText(const Tree& tree);
 // Tree helpers used by the store and the reader.
 Key* FindKey(Tree& tree, std::string_view fullPath);
 const Key* FindKey(const Tree& tree, std::string_view fullPath);
-// Creates the key and its missing parents; answers the key.
-Key& CreateKey(Tree& tree, std::string_view fullPath);
+// Creates the key and its missing parents; answers the key. `created`, when given, grows by the
+// length of the full path of every key made.
+Key& CreateKey(Tree& tree, std::string_view fullPath, size_t* created = nullptr);
 // Removes the key and every key below it; false when it did not exist.
 bool RemoveKey(Tree& tree, std::string_view fullPath);
 // The names of the direct children of a key.

@@ -309,7 +309,8 @@ TEST_F(ConfigTest, AnInterruptedSaveLeavesTheOldContainer) {
     EXPECT_EQ(testproc::WaitExit(full), 0);
     EXPECT_EQ(dir_.Read("game/Resource/Demo2.bif"), old);
     EXPECT_EQ(FilesBeside(), 1u);
-    EXPECT_NE(Log().find("Class SaveConfig with message 'EWriteError:Stream write error: " + std::string(std::strerror(EFBIG))),
+    EXPECT_NE(Log().find("Class SaveConfig with message 'EWriteError:Stream write error: " + Container() + ": " +
+                         std::string(std::strerror(EFBIG))),
               std::string::npos);
 
     // Uninterrupted: the new container.
@@ -321,6 +322,63 @@ TEST_F(ConfigTest, AnInterruptedSaveLeavesTheOldContainer) {
     next->Resource = std::make_unique<engine::TGPResource>(Container(), rtl::fmOpenRead);
     next->LoadConfig(*next->Resource);
     EXPECT_EQ(next->GPCfg.WaveVolume, -777);
+}
+
+TEST_F(ConfigTest, TheStartFinishesEveryJournalAndRemovesStaleCopiesInTheFoldersItWrites) {
+    // What kills left in the screenshot folder, beside the level previews and beside the page.
+    const pid_t dead = testproc::Fork([] { return 0; });
+    ASSERT_EQ(testproc::WaitExit(dead), 0);
+    const std::string stale = ".~" + std::to_string(dead) + ".Ab12Cd";
+    const std::string live = ".~" + std::to_string(::getpid()) + ".Ef34Gh";
+    for (const char* folder : {"game/Resource/PRNSCR", "game/TopList"}) std::filesystem::create_directories(dir_.File(folder));
+    const std::pair<std::string, std::string> files[] = {
+        {"game/Resource/PRNSCR/Pal4242.bmp", "new picture"}, {"game/Resource/PRNSCR/Pal4242.bmp.~journal", "new picture"},
+        {"game/TopList/TopList.htm", "new page"}, {"game/TopList/TopList.htm.~journal", "new page"},
+        {"game/Resource/PRNSCR/Pal77.bmp" + stale, "x"}, {"game/TopList/TopList.htm" + stale, "x"},
+        {"game/Resource/Level1.BMP" + stale, "x"}, {"game/Resource/Level1.BMP" + live, "mine"},
+        {"game/TopList/notes.~txt", "a user's"}};
+    for (const auto& [name, bytes] : files) dir_.Write(name, bytes);
+    // Both rewrites broke off half-way.
+    dir_.Write("game/Resource/PRNSCR/Pal4242.bmp", "old picture and more");
+    dir_.Write("game/TopList/TopList.htm", "new page and an old tail");
+
+    form_->TidyStoredFiles(Container());
+    EXPECT_EQ(dir_.Read("game/Resource/PRNSCR/Pal4242.bmp"), "new picture");
+    EXPECT_EQ(dir_.Read("game/TopList/TopList.htm"), "new page");
+    for (const std::string& gone : {std::string("game/Resource/PRNSCR/Pal4242.bmp.~journal"), std::string("game/TopList/TopList.htm.~journal"),
+                                    "game/Resource/PRNSCR/Pal77.bmp" + stale, "game/TopList/TopList.htm" + stale,
+                                    "game/Resource/Level1.BMP" + stale})
+        EXPECT_FALSE(std::filesystem::exists(dir_.File(gone))) << gone;
+    EXPECT_EQ(dir_.Read("game/Resource/Level1.BMP" + live), "mine");  // a running copy's
+    EXPECT_EQ(dir_.Read("game/TopList/notes.~txt"), "a user's");
+    EXPECT_NE(Log().find("finished the interrupted rewrite of " + dir_.File("game/TopList/TopList.htm")), std::string::npos);
+    EXPECT_NE(Log().find("removed the stale temporary file " + dir_.File("game/Resource/Level1.BMP") + stale),
+              std::string::npos);
+}
+
+TEST_F(ConfigTest, ASaveWritesOnlyWhatTheFileHoldsSoHolesStayHoles) {
+    WriteConfig(datagen::GameConfig{});
+    const std::uintmax_t size = std::filesystem::file_size(Container()) + (std::uintmax_t{2} << 30);
+    std::filesystem::resize_file(Container(), size);  // 2 GiB of holes behind the data
+    const auto onDisk = [&] {
+        struct stat st {};
+        ::stat(Container().c_str(), &st);
+        return static_cast<int64_t>(st.st_blocks) * 512;
+    };
+    GiveDevices(*form_);
+    for (const int32_t volume : {-321, -654}) {  // renamed into place, then rewritten in place (a second link)
+        Load(*form_);
+        waves_->SetVolume(volume);
+        form_->SaveConfig();
+        EXPECT_EQ(std::filesystem::file_size(Container()), size);
+        EXPECT_LT(onDisk(), int64_t{16} << 20);
+        auto next = NewForm();
+        next->Resource = std::make_unique<engine::TGPResource>(Container(), rtl::fmOpenRead);
+        next->LoadConfig(*next->Resource);
+        EXPECT_EQ(next->GPCfg.WaveVolume, volume);
+        if (volume == -321) std::filesystem::create_hard_link(Container(), dir_.File("game/Alias.bif"));
+    }
+    EXPECT_EQ(Log().find("SaveConfig"), std::string::npos);
 }
 
 TEST_F(ConfigTest, ASaveKeepsTheContainersModeOwnerAndLinksAndTheNextStartOpensIt) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -30,12 +31,23 @@ TEST_F(LogTest, LinesHaveTheExactFormat) {
     } catch (...) {
         form_->WriteLogException("Other");
     }
+    // A library's failure is logged under a class of the game's own, naming the file and why.
+    const std::string loop = dir_.File("loop");
+    std::filesystem::create_symlink(loop, loop);
+    try {
+        (void)std::filesystem::file_size(loop);
+    } catch (...) {
+        form_->WriteLogException("Files");
+    }
     form_->WriteLog("two\r\nlines", "and\nmore");
+    form_->WriteLog(std::string("raw\0\x1B", 5), std::string("\x01\x7F\xC0 end", 7));
     EXPECT_EQ(Log(),
               "Class ----------------- BEGIN SESSION:  with message '07.03.2024 09:05:03'.\r\n"
               "Class LoadConfig with message 'EReadError:Stream read error'.\r\n"
-              "Class Other with message 'std::runtime_error:plain'.\r\n"
-              "Class two  lines with message 'and more'.\r\n");
+              "Class Other with message 'Exception:plain'.\r\n"
+              "Class Files with message 'EInOutError:" + loop + ": " + std::strerror(ELOOP) + "'.\r\n"
+              "Class two  lines with message 'and more'.\r\n"
+              "Class raw\\x00\\x1B with message '\\x01\\x7F\xC0 end'.\r\n");
 }
 
 TEST_F(LogTest, StartsAnewOnceItHasPassedOneMebibyte) {

@@ -1,6 +1,7 @@
 // The local hall of fame: insertion by score, trimming, the stored list and its page.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -319,6 +320,38 @@ TEST_F(HallOfFameTest, TheMaximumTrimsTheListAndIsLocalRecordFollowsTheSameRule)
     EXPECT_EQ(BstrToString(back.MaxCount), u"0");
     EXPECT_EQ(BstrToString(back.RanksExp), u"gif");
     FreeRecord(back);
+}
+
+TEST_F(HallOfFameTest, AMaximumStoredAsANumberOrAnyValueCountsAndNoFileBlocksOrFloodsThePage) {
+    for (int score : {900, 800, 700}) Add(u"A", rtl::AnsiToUtf16(std::to_string(score)));
+    TopListKey().WriteInteger("MaxCount", 2);  // a number value: its number
+    EXPECT_FALSE(IsRecord(600));
+    Add(u"B", u"600");
+    EXPECT_EQ(Count(), 2);
+    TopListKey().WriteBinaryData("MaxCount", std::string("\x01", 1));  // no number: the default 100
+    EXPECT_TRUE(IsRecord(600));
+    Add(u"B", u"600");
+    EXPECT_EQ(Count(), 3);
+
+    // Templates that are a FIFO and an endless device, then a file far too long: the built-in
+    // lines, at once and without taking the file in.
+    const fs::path tpl = env_.Dir() / "html" / "tpl";
+    fs::create_directories(tpl);
+    ASSERT_EQ(::mkfifo((tpl / "header.htm").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", tpl / "footer.htm");
+    game_->BuildLocalTopListPage();
+    EXPECT_EQ(Page().rfind("<HTML>\r\n", 0), 0u);
+    EXPECT_NE(Page().find("</TABLE>\r\n    <HR>\r\n</BODY>\r\n</HTML>\r\n"), std::string::npos);
+    fs::remove(tpl / "header.htm");
+    std::ofstream(tpl / "header.htm") << "<HTML><BODY>\n";
+    fs::resize_file(tpl / "header.htm", std::uintmax_t{2} << 30);  // sparse
+    game_->BuildLocalTopListPage();
+    EXPECT_EQ(Page().rfind("<HTML>\r\n", 0), 0u);
+    // A FIFO in the page's place is not waited on: showing the page fails with the reason.
+    fs::remove(env_.Dir() / "html" / "top.htm");
+    ASSERT_EQ(::mkfifo((env_.Dir() / "html" / "top.htm").c_str(), 0600), 0);
+    EXPECT_THROW(game_->ShowLocalTopList(), rtl::Exception);
+    EXPECT_TRUE(env_.Opened().empty());
 }
 
 TEST_F(HallOfFameTest, FailuresPassOrBecomeTheFailureValues) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <fstream>
 #include <functional>
 
 #include "internet/FilesU.h"
@@ -409,6 +410,35 @@ TEST(HTTPClientTest, OneRequestAtATimeAndTheLimitsByThemselves) {
     });
     EXPECT_TRUE(refused);
     EXPECT_EQ(client.StatusCode(), 200);
+}
+
+TEST_F(HostileServerTest, NamesThatStayInTheFolderLoadAndNoFileIsFetchedTwice) {
+    List(Line("patch..zip", "5") + Line("a.bin", "3") + "t1.bin||Twin||T||1.0||free||0.00||" + server_.Authority() +
+         "/files/||1||\r\n" + "t2.bin||Twin||T||2.0||free||0.00||" + server_.Authority() + "/files/||1||\r\n");
+    server_.Reply("/files/patch..zip", "12345");
+    server_.Reply("/files/a.bin", "aaa");
+    server_.Reply("/files/t1.bin", "1");
+    server_.Reply("/files/t2.bin", "2");
+    ASSERT_EQ(Query(), 4);
+    // Updates sharing a description are taken in turn; a description given twice fetches once.
+    EXPECT_EQ(Download(u"Pack patch..zip\r\nTwin\r\nPack a.bin\r\nTwin\r\nPack a.bin\r\nTwin"), 4);
+    EXPECT_EQ(DownloadState().done, u"patch..zip\r\nt1.bin\r\na.bin\r\nt2.bin\r\n");
+    EXPECT_EQ(ReadWholeFile(Downloads() + "/patch..zip"), "12345");
+
+    // An installed list that is a FIFO, a device or far too long is not read and changes nothing.
+    WideString name(u"PackA"), version(u"1.0");
+    game_->AddInstalled(name.get(), version.get());
+    const std::string fifo = (env_.Dir() / "fifo.txt").string(), big = (env_.Dir() / "big.txt").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(big) << "PackB||2.0||\r\n";
+    fs::resize_file(big, std::uintmax_t{2} << 30);  // sparse: the disk holds one block
+    for (const std::string& file : {fifo, std::string("/dev/zero"), big}) {
+        WideString path(rtl::AnsiToUtf16(file));
+        game_->LoadInstalledList(path.get());
+        WideString names, versions;
+        game_->GetInstalled(*names.out(), *versions.out());
+        EXPECT_EQ(names.str(), u"PackA\r\n") << file;
+    }
 }
 
 }  // namespace

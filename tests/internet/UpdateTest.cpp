@@ -27,8 +27,8 @@ TEST(UpdateLineTest, EightFieldsEachEndedByTheMarker) {
     TExsistsComponent item;
     EXPECT_TRUE(ParseInstalledLine("  Big   Pack || 1.0 ||", item));
     EXPECT_EQ(FormatInstalledLine(item), "Big Pack||1.0||");
-    for (const char* bad : {"", ".", "..", "../x", "a/b", "a\\b", "x..y"}) EXPECT_FALSE(IsSafeFileName(bad)) << bad;
-    EXPECT_TRUE(IsSafeFileName("Level-Pack_2.exe"));
+    for (const char* bad : {"", ".", "..", "../x", "a/b", "a\\b", "..\\x"}) EXPECT_FALSE(IsSafeFileName(bad)) << bad;
+    for (const char* good : {"Level-Pack_2.exe", "x..y", "...", "..x"}) EXPECT_TRUE(IsSafeFileName(good)) << good;
 }
 
 // The maker's update script and its files.

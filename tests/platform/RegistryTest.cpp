@@ -226,4 +226,39 @@ TEST(RegistryFileTest, FormatAndParseAgreeAndBadLinesStopTheReader) {
     }
 }
 
+TEST_F(RegistryTest, KeysTooDeepOrTooLongInAllMakeTheFileDamagedAndAreNotMade) {
+    const auto file = [](const std::vector<std::string>& paths) {
+        std::string text = "SPRALLION REGISTRY 1\n";
+        for (const std::string& p : paths) text += "[HKEY_CURRENT_USER" + p + "]\n";
+        return text + "END\n";
+    };
+    const auto deep = [](size_t levels, const std::string& name) {
+        std::string p;
+        for (size_t i = 0; i < levels; ++i) p += "\\" + name;
+        return p;
+    };
+    EXPECT_TRUE(ParseRegistryText(file({deep(kMaxKeyDepth - 1, "k")})).sound);
+    for (size_t levels : {kMaxKeyDepth, size_t{200000}}) {
+        const ParseResult r = ParseRegistryText(file({"\\Kept", deep(levels, "k")}));
+        EXPECT_FALSE(r.sound);
+        EXPECT_EQ(r.badLine, 3);
+        EXPECT_NE(r.problem.find("deeper"), std::string::npos) << r.problem;
+        EXPECT_NE(FindKey(r.tree, "HKEY_CURRENT_USER\\Kept"), nullptr);  // what came before stays
+    }
+    // Each line short, its keys' full paths long: 40 lines of 48 KB make 40 MB of key names.
+    std::vector<std::string> wide;
+    for (int i = 0; i < 40; ++i) wide.push_back("\\" + std::to_string(i) + deep(48, std::string(1000, 'w')));
+    const ParseResult r = ParseRegistryText(file(wide));
+    EXPECT_FALSE(r.sound);
+    EXPECT_NE(r.problem.find("MiB in all"), std::string::npos) << r.problem;
+
+    // Nor does the program make a key the file could not hold.
+    Store store(file_);
+    Registry reg(store, RootKey::HKEY_CURRENT_USER);
+    EXPECT_FALSE(reg.OpenKey(deep(kMaxKeyDepth, "a").substr(1), true));
+    EXPECT_FALSE(reg.CreateKey(deep(kMaxKeyDepth, "a").substr(1)));
+    EXPECT_TRUE(reg.OpenKey(deep(kMaxKeyDepth - 1, "a").substr(1), true));
+    EXPECT_TRUE(ParseRegistryText(ReadFile(file_)).sound);
+}
+
 }  // namespace
