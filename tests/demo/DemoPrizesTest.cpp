@@ -27,7 +27,7 @@ protected:
     void StartPrologue(int32_t index) {
         ASSERT_NO_FATAL_FAILURE(game_.Start());
         ASSERT_TRUE(game_.TickUntilShown("MainPanel", 2000)) << game_.Shown();
-        ASSERT_NO_FATAL_FAILURE(game_.NewGame("Prologue.ig", index));
+        ASSERT_NO_FATAL_FAILURE(game_.NewGame("1Prologue.ig", index));
         for (int i = 0; i < 300; ++i) {
             ASSERT_NO_FATAL_FAILURE(game_.Play());
             if (K().Condition == engine::ck_Play && Paddle() && Paddle()->RiderCount() > 0 && !game_.PanelShown("MessageBox"))

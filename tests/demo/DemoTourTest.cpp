@@ -239,7 +239,7 @@ TEST(DemoTour, EveryLevelIsPlayedToItsEndAndShowsEverythingTheGameCanDo) {
         // new ball made inside a brick goes at once).
         for (const auto& [before, after] : r.splits) {
             EXPECT_TRUE(before == 0 || before >= 6 || after > before) << r.where << ": no ball added to " << before;
-            fourBalls = fourBalls || (r.where == "Prologue.ig 1" && before == 1 && after == 4);
+            fourBalls = fourBalls || (r.where == "1Prologue.ig 1" && before == 1 && after == 4);
         }
         EXPECT_GE(r.floorRowTicks * 10, r.floorTicks * 9) << r.where << ": a closed floor without its row";
         EXPECT_GT(r.sounds, 0) << r.where;
