@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "media/DXDrawsPicture.h"
@@ -69,24 +70,29 @@ private:
     TPictureCollectionItem* background_ = nullptr;
 };
 
-// The four, interleaved in one loop so that the machine's load falls on all alike.
-void BM_Present(benchmark::State& state) {
+// SDL's window on its dummy video driver; none (the benchmark skipped) when it does not open.
+std::unique_ptr<display::Presenter> OpenDummyWindow(benchmark::State& state) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     std::unique_ptr<display::Presenter> window = display::OpenSdlPresenter("present benchmark");
-    if (!window) {
-        state.SkipWithError("SDL's dummy video driver does not open");
-        return;
-    }
+    if (!window) state.SkipWithError("SDL's dummy video driver does not open");
+    return window;
+}
+
+using Clock = std::chrono::steady_clock;
+double Micros(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::micro>(b - a).count();
+}
+
+// The four, interleaved in one loop so that the machine's load falls on all alike.
+void BM_Present(benchmark::State& state) {
+    std::unique_ptr<display::Presenter> window = OpenDummyWindow(state);
+    if (!window) return;
     display::HeadlessPresenter headless;
     double headlessUs = 0, windowUs = 0, copyUs = 0, widenUs = 0;
     {
         Scene toHeadless(headless), toWindow(*window);
         std::vector<uint16_t> from(800 * 600, 0x1234), to(800 * 600);
         std::vector<uint32_t> wide(800 * 600);
-        using Clock = std::chrono::steady_clock;
-        auto micros = [](Clock::time_point a, Clock::time_point b) {
-            return std::chrono::duration<double, std::micro>(b - a).count();
-        };
         int n = 0;
         for (auto _ : state) {
             const auto t0 = Clock::now();
@@ -102,7 +108,7 @@ void BM_Present(benchmark::State& state) {
             benchmark::DoNotOptimize(wide.data());
             benchmark::ClobberMemory();
             const auto t4 = Clock::now();
-            headlessUs += micros(t0, t1), windowUs += micros(t1, t2), copyUs += micros(t2, t3), widenUs += micros(t3, t4);
+            headlessUs += Micros(t0, t1), windowUs += Micros(t1, t2), copyUs += Micros(t2, t3), widenUs += Micros(t3, t4);
             ++n;
         }
     }
@@ -119,22 +125,14 @@ void BM_Present(benchmark::State& state) {
 }
 
 void BM_Draw(benchmark::State& state) {
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    std::unique_ptr<display::Presenter> window = display::OpenSdlPresenter("present benchmark");
-    if (!window) {
-        state.SkipWithError("SDL's dummy video driver does not open");
-        return;
-    }
+    std::unique_ptr<display::Presenter> window = OpenDummyWindow(state);
+    if (!window) return;
     display::HeadlessPresenter headless;
     double drawUs = 0, copyUs = 0, headlessUs = 0, windowUs = 0;
     {
         Scene toHeadless(headless), toWindow(*window);
         toWindow.Frame(0);
         std::vector<uint16_t> from(800 * 600, 0x1234), to(800 * 600);
-        using Clock = std::chrono::steady_clock;
-        auto micros = [](Clock::time_point a, Clock::time_point b) {
-            return std::chrono::duration<double, std::micro>(b - a).count();
-        };
         for (auto _ : state) {
             const auto t0 = Clock::now();
             window->Redraw();
@@ -147,7 +145,7 @@ void BM_Draw(benchmark::State& state) {
             const auto t3 = Clock::now();
             toWindow.Frame(0);
             const auto t4 = Clock::now();
-            drawUs += micros(t0, t1), copyUs += micros(t1, t2), headlessUs += micros(t2, t3), windowUs += micros(t3, t4);
+            drawUs += Micros(t0, t1), copyUs += Micros(t1, t2), headlessUs += Micros(t2, t3), windowUs += Micros(t3, t4);
         }
     }
     window.reset();
