@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "app/GameRules.h"
 #include "app/fmPallidor.h"
@@ -194,14 +195,23 @@ void TDlg_Sprallion::DoGPCreateGames(TObject*, const std::string& name) {
         descriptor.ScriptInterface && container ? container->ReadString("Strings", "Script_Interface") : std::string();
     InterfaceDescriptions.SetText(script);
     HudFromScript = InterfaceDescriptions.Count() > 0;
+    // A panel whose descriptions do not read refuses the set, as a damaged level does: the
+    // entry read last names what failed.
+    std::optional<std::string> hudFailure;
     ForEachNode(descriptor.Hierarchy, [&](const engine::THierarchyOfInterface& node) {
+        if (hudFailure) return;
         try {
             auto* panel = engine::CreateHudWidget<engine::TGPPanel>(k, &k, node.PanelNumber());
             BuildPanelWidgets(*panel);
         } catch (...) {
             WriteLogException("DoGPCreateGames");
+            hudFailure = container ? container->LastEntry() : std::string();
         }
     });
+    if (hudFailure) {
+        AbandonLevelSet(3, *hudFailure);
+        return;
+    }
 
     k.LevelStream->CloseFile();
     // The variables of a game; those no widget shows are made here, so the flow keeps them.
