@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::TGPKernel& kernel = *form.Kernel;
     form.InterfaceDescriptions.SetText(std::string(reinterpret_cast<const char*>(data), size));
     const int lines = form.InterfaceDescriptions.Count();
+    form.HudFromScript = lines > 0;  // as a level set with description lines decides it
     for (int32_t owner : kOwners) {
         engine::TGPPanel* panel = engine::CreateHudWidget<engine::TGPPanel>(kernel, &kernel, owner);
         if (lines > 0) form.BuildPanelWidgets(*panel);
