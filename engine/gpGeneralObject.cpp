@@ -76,8 +76,7 @@ TGPGeneralObject* TGPGeneralObjects::Find(int32_t classId) const {
 }
 
 TGPGeneralObject* TGPGeneralObjects::FindOrLoad(const TKernelResources& kernel, int32_t classId) {
-    for (int i = 0; i < list_.Count(); ++i)
-        if (list_[i]->ClassID == classId) return list_[i].get();
+    if (TGPGeneralObject* cached = Find(classId)) return cached;
     std::unique_ptr<TGPGeneralObject> loaded = LoadGeneralObject(kernel, classId);
     if (!loaded) return nullptr;
     TGPGeneralObject* description = loaded.get();
