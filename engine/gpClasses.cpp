@@ -94,11 +94,18 @@ void ClearNameTables() {
     for (auto& table : NameTables()) std::fill(table.begin(), table.end(), std::string());
 }
 
+namespace {
+// The bytes of the entry at the container's position, and no more: a table without its end
+// mark must not read the next entry.
+rtl::SubStream EntryAtPosition(TGPResource& container) {
+    const int64_t start = container.Position();
+    return rtl::SubStream(container, start, std::max<int64_t>(container.EntryRoomAt(start), 0));
+}
+}  // namespace
+
 int32_t LoadPixSetGP(const std::string& fileName, int32_t flags, rtl::Stream* container) {
     if (auto* resource = dynamic_cast<TGPResource*>(container)) {
-        // The entry's own bytes: a table without its end mark must not read the next entry.
-        const int64_t start = resource->Position();
-        rtl::SubStream entry(*resource, start, std::max<int64_t>(resource->EntryRoomAt(start), 0));
+        rtl::SubStream entry = EntryAtPosition(*resource);
         return ReadNameTables(entry, flags);
     }
     if (container) return ReadNameTables(*container, flags);
@@ -107,8 +114,7 @@ int32_t LoadPixSetGP(const std::string& fileName, int32_t flags, rtl::Stream* co
 }
 
 int32_t CheckPixSetGP(TGPResource& container) {
-    const int64_t start = container.Position();
-    rtl::SubStream entry(container, start, std::max<int64_t>(container.EntryRoomAt(start), 0));
+    rtl::SubStream entry = EntryAtPosition(container);
     try {
         return ReadNameTables(entry, pfUnitNames, false);
     } catch (const rtl::Exception&) {

@@ -43,9 +43,10 @@ void ClearNameTables();
 inline constexpr int32_t pfUnitNames = 2;
 
 // Reads the name tables from container at its position or, when container is nil, from the
-// file. A TGPResource is read only up to the end of the entry at its position. 0 read; -1 wrong version; -2 wrong signature (the tables stay as they were). A read
-// that fails part-way (a name beyond a table, a truncated stream) raises and also leaves the
-// tables as they were; a successful read replaces each stored table whole.
+// file; a TGPResource only up to the end of the entry at its position. 0 read; -1 wrong
+// version; -2 wrong signature (the tables stay as they were). A read that fails part-way (a
+// name beyond a table, a truncated stream) raises and also leaves the tables as they were; a
+// successful read replaces each stored table whole.
 int32_t LoadPixSetGP(const std::string& fileName, int32_t flags, rtl::Stream* container);
 // Reads the name tables of the entry at the container's position as LoadPixSetGP would,
 // storing nothing: its result, or -3 when the read fails part-way.

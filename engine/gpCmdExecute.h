@@ -10,8 +10,8 @@
 // Word layout: the opcode word holds the opcode in bits 0..15 and the mark in bits 16..31
 // (0 when queued, $1000 once run). A word naming an engine object holds its handle in bits
 // 0..31, its incarnation in bits 32..47 and its generation in bits 48..63; the executor finds
-// the object through the handle table and never reads through a stale address. Forms and callers, which live as long as
-// the kernel, are plain addresses in bits 0..47. A numbered sound has all ones in bits
+// the object through the handle table and never reads through a stale address. Forms and
+// callers, which live as long as the kernel, are plain addresses in bits 0..47. A numbered sound has all ones in bits
 // 48..63 and the number in bits 0..15.
 #pragma once
 
