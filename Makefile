@@ -1,5 +1,6 @@
-# The two commands: `make run` builds what the game needs and plays it, `make test` builds
-# everything and runs every test.
+# The two commands: `make run` installs and builds what the game needs and plays it, `make test`
+# installs the tests' packages too, builds everything and runs every test. Both share one build
+# folder, configured once (scripts/configure).
 # `make test SANITIZE=1` runs them under ASan+UBSan, `make test SANITIZE=thread` under TSan,
 # `make fuzz` runs every fuzz target for FUZZ_SECONDS each.
 
@@ -16,18 +17,24 @@ PRESET := sanitize
 endif
 BUILD := build/$(PRESET)
 
-.PHONY: deps configure build run test fuzz bench clean
+.PHONY: deps game-deps configure game-configure build run test fuzz bench clean
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps test
+
+game-deps:
+	@scripts/install-deps game
 
 configure: deps
-	@cmake --preset $(PRESET) >/dev/null
+	@scripts/configure $(PRESET) test
+
+game-configure: game-deps
+	@scripts/configure $(PRESET) game
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: configure
+run: game-configure
 	@cmake --build $(BUILD) -j $(JOBS) --target game
 	@scripts/run-game $(BUILD)
 

@@ -66,11 +66,13 @@ function(sprallion_version_block target)
   target_sources(${target} PRIVATE ${generated})
 endfunction()
 
-# The main of every test program (tests/TestMain.cpp).
-add_library(sprallion_test_main STATIC EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/TestMain.cpp)
-target_link_libraries(sprallion_test_main PUBLIC GTest::gtest)
-target_link_libraries(sprallion_test_main PRIVATE sprallion_options)
-target_compile_definitions(sprallion_test_main PRIVATE SPRALLION_TEST_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+# The main of every test program (tests/TestMain.cpp), where the tests' packages are found.
+if(SPRALLION_TESTS)
+  add_library(sprallion_test_main STATIC EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/TestMain.cpp)
+  target_link_libraries(sprallion_test_main PUBLIC GTest::gtest)
+  target_link_libraries(sprallion_test_main PRIVATE sprallion_options)
+  target_compile_definitions(sprallion_test_main PRIVATE SPRALLION_TEST_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+endif()
 
 # sprallion_test(<name> DIRS d... DEPS t... [LABELS l...])
 # One GoogleTest executable; every case becomes a CTest test.

@@ -7,7 +7,6 @@
 
 #include "media/gpBitmap.h"
 #include "rtl/Streams.h"
-#include "rtl/Text.h"
 #include "tests/TempDir.h"
 #include "tests/demo/DemoFixture.h"
 #include "tools/datagen/Commands.h"
@@ -79,10 +78,10 @@ TEST(DemoDataSet, TheCommandWritesTheProgramFolderAndReplacesFilesWhole) {
 
 TEST(DemoDataSet, HelpTextAndPageSpeakRussian) {
     const std::string& text = DemoData::Get().FileBytes("Help/Sprallion_419.TXT");
-    // In the game's code page, not UTF-8.
-    EXPECT_NE(rtl::AnsiToUtf8(text).find("Управление"), std::string::npos);
-    EXPECT_EQ(text.find("Управление"), std::string::npos);
-    EXPECT_NE(text.find("\r\n"), std::string::npos);
+    // As the system's text viewers read it: UTF-8, lines ended by LF alone.
+    EXPECT_NE(text.find("Управление"), std::string::npos);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_NE(text.find('\n'), std::string::npos);
     const std::string& page = DemoData::Get().FileBytes("Index.htm");
     EXPECT_NE(page.find("charset=\"utf-8\""), std::string::npos);
     EXPECT_NE(page.find("Управление"), std::string::npos);

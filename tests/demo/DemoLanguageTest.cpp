@@ -118,7 +118,7 @@ TEST(DemoLanguage, EveryTextThePlayerReadsIsRussian) {
 
     // The help, and the hall of fame's page around its table (whose headers the library fixes).
     check("Index.htm", PageText(data.FileBytes("Index.htm")));
-    check("Help/Sprallion_419.TXT", ansi(data.FileBytes("Help/Sprallion_419.TXT")));
+    check("Help/Sprallion_419.TXT", data.FileBytes("Help/Sprallion_419.TXT"));
     check("header.htm", PageText(data.FileBytes("TopList/Template/header.htm")));
     check("footer.htm", PageText(data.FileBytes("TopList/Template/footer.htm")));
     EXPECT_GT(texts, 150);

@@ -124,10 +124,14 @@ TEST(DemoLevels, EveryWeaponThePaddleIsGivenFiresAProjectileClass) {
             for (const auto& o : Nation(level, 3)->objects) {
                 if (o.idClass != unit::Paddle) continue;
                 std::istringstream list(o.idWeapon);
-                for (int number; list >> number;) given.insert(number);
-                EXPECT_EQ(o.sizeWeapon, 3);
+                int last = 0;
+                for (int number; list >> number;) given.insert(last = number);
+                // The three that prizes give, then the charged plasma the fire key charges.
+                EXPECT_EQ(o.sizeWeapon, 4);
+                EXPECT_EQ(last, 8);
+                EXPECT_EQ(o.currentWeapon, 3);
             }
-    EXPECT_EQ(given, (std::set<int>{1, 2, 3}));
+    EXPECT_EQ(given, (std::set<int>{1, 2, 3, 8}));
     std::set<int> described;
     for (const WeaponData& w : DemoWeapons()) {
         described.insert(w.number);

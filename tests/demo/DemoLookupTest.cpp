@@ -107,9 +107,9 @@ const std::vector<std::string> kRankPictures = {
     "private", "corporal", "second_sergeant", "sergeant", "sergent-chief", "master_sergeant", "second_lieutenant",
     "first_lieutenant", "captain", "major", "lt_colonel", "colonel", "master_colonel", "brigadier_general",
     "major_general", "general", "general_of_the_rocket", "marshal", "generalissimo"};
-// Message pictures: a level begins (3), questions (9, 10), an extra life (27), the window
-// boxes' kinds (7, 10, 11) and the about box (15).
-const std::vector<int> kMessagePictures = {3, 7, 9, 10, 11, 15, 27};
+// Message pictures: a level begins (3), the question in play (9), the end of a game, the exit
+// question, About and a missing set (10), an extra life (27), the window boxes' kinds (7, 10, 11).
+const std::vector<int> kMessagePictures = {3, 7, 9, 10, 11, 27};
 const std::vector<std::string> kDialogPictures = {"Pal_MessageBox", "Win_Button_Ok", "Win_Button_Cancel", "Win_Option_Ok",
                                                   "Win_Option_Cancel", "Pal_Option_Win", "PreViewBif", "Save_Default"};
 const std::vector<int> kCursors = {1, 2, 8, 9};

@@ -5,8 +5,10 @@
 //  1. a new game on the test set with a typed name and difficulty 3, paused on its second
 //     level, saved into slot 2, quit;
 //  2. started again, slot 2 loaded: name, difficulty, level and score are back; the options
-//     over the game reassign the first key (up) to W; quit;
-//  3. started again: the options show W, and the key table stored at shut-down still has it.
+//     over the game step the sounds' volume down once and reassign the first key (up) to W;
+//     quit;
+//  3. started again: the options show W, and the key table and the volume stored at shut-down
+//     still have them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -57,14 +59,16 @@ protected:
 
     app::TSaveGames Saves() const { return app::ReadSaveGames(SaveFile()); }
 
-    // The key table as the next start reads it: the main form's own configuration reader.
-    media::TKeyAssignList StoredKeys() {
+    // The key table and the sounds' volume as the next start reads them: the main form's own
+    // configuration reader.
+    media::TKeyAssignList StoredKeys(int32_t* waveVolume = nullptr) {
         auto form = NewForm();
         GiveDevices(*form);
         form->ContainerFile = dir_.File("game/Resource/Demo2.bif");
         form->Resource = std::make_unique<engine::TGPResource>(form->ContainerFile, rtl::fmOpenRead);
         form->LoadConfig(*form->Resource);
         const media::TKeyAssignList keys = form->Input->Keyboard().KeyAssigns;
+        if (waveVolume) *waveVolume = form->GPCfg.WaveVolume;
         DropDevices(*form);
         return keys;
     }
@@ -83,6 +87,7 @@ constexpr int kStartX = 582, kStartY = 500;       // NewGames.TB_Start_NewGame
 constexpr int kSaveX = 400, kSaveY = 360;         // Pause.BT_Save_Pause
 constexpr int kSlot2X = 388, kSlot2Y = 136;       // Save_Games.Im_Save_2, Load_Games.Im_Load_2
 constexpr int kKeyCellX = 314, kKeyCellY = 154;   // OptionPanel.CG_KeyAssigns, row 0
+constexpr int kSoundDownX = 530, kSoundDownY = 194;  // OptionPanel.TB_WavValue, its left end
 
 TEST_F(DemoPanelsPlayTest, AGameSavedFromThePauseLoadsAfterARestartAndAReassignedKeyIsKept) {
     // ---- 1: new game, pause, save into slot 2, quit ----
@@ -127,7 +132,7 @@ TEST_F(DemoPanelsPlayTest, AGameSavedFromThePauseLoadsAfterARestartAndAReassigne
                                "key Enter\n"
                                "key F8\n"
                                "until panel OptionPanel within 60\n" +
-                               ClickAt(kKeyCellX, kKeyCellY) +
+                               ClickAt(kSoundDownX, kSoundDownY) + ClickAt(kKeyCellX, kKeyCellY) +
                                "key W\n"
                                "key Enter\n" +
                                Quit();
@@ -140,9 +145,11 @@ TEST_F(DemoPanelsPlayTest, AGameSavedFromThePauseLoadsAfterARestartAndAReassigne
     EXPECT_EQ(pending.Level, saved.Level);
     EXPECT_EQ(pending.Score, saved.Score);
     EXPECT_EQ(app::DecodePlayerRecord(saves.Slots[2].Record).Name, "rex");  // loading keeps the slot
-    media::TKeyAssignList keys = StoredKeys();
+    int32_t volume = 0;
+    media::TKeyAssignList keys = StoredKeys(&volume);
     EXPECT_EQ(keys[0][0], kKeyW);
     EXPECT_EQ(keys[1][0], kKeyDown);
+    EXPECT_EQ(volume, -300);  // one step of twenty down from the stored -200: 1 dB
 
     // ---- 3: the key is in use: the options show it, and Ok keeps it ----
     const std::string third = "until panel MainPanel within 3000\n" + ClickAt(kOptionsX, kOptionsY) +
@@ -150,9 +157,10 @@ TEST_F(DemoPanelsPlayTest, AGameSavedFromThePauseLoadsAfterARestartAndAReassigne
                               "key Enter\n" +
                               Quit();
     ASSERT_EQ(Play("third", third), 0) << runLog_ << dir_.Read("third.stderr");
-    keys = StoredKeys();
+    keys = StoredKeys(&volume);
     EXPECT_EQ(keys[0][0], kKeyW);
     EXPECT_EQ(keys[1][0], kKeyDown);
+    EXPECT_EQ(volume, -300);  // the options store the volume, not the bar's place
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "rtl/Text.h"
 #include "tests/demo/DemoFixture.h"
 #include "tests/demo/HeadlessGame.h"
+#include "tools/datagen/demo/DemoDialogs.h"
 #include "tools/datagen/demo/DemoInterface.h"
 #include "tools/datagen/demo/DemoTexts.h"
 
@@ -389,8 +390,11 @@ TEST_F(DemoScreens, EveryKindOfMessageKeepsItsTextsInsideTheBox) {
         if (m.number == 19) args = {updates};
         if (m.number == 26) args = {file};
         ASSERT_EQ(static_cast<int>(args.size()), m.arguments) << "message " << m.number;
+        // With the picture the game shows it with, where it has one of its own or takes 10.
+        const auto& own = datagen::demo::MessageImageNumbers();
+        const int picture = std::count(own.begin(), own.end(), m.number) ? m.number : 10;
         ASSERT_NO_FATAL_FAILURE(show("message " + std::to_string(m.number),
-                                     [&] { form.ShowMessageBox(m.number, m.number, args, nullptr, nullptr, 0); }));
+                                     [&] { form.ShowMessageBox(m.number, picture, args, nullptr, nullptr, 0); }));
     }
     for (int k = 1; k <= 10; ++k)
         ASSERT_NO_FATAL_FAILURE(show("medal " + std::to_string(k), [&] { form.ShowMedalMessage(k); }));

@@ -155,10 +155,14 @@ Image HeaderCell(std::string_view label, int w, int h, int state) {
 
 }  // namespace
 
-Image RowHeaderSheet(const std::vector<std::string>& labels, int width, int height, bool hovers) {
+Image RowHeaderSheet(const std::vector<std::string>& labels, int width, int height, bool hovers, int margin) {
     std::vector<Image> patterns;
     for (const std::string& label : labels)
-        for (int state = 0; state < 4; ++state) patterns.push_back(HeaderCell(label, width, height, hovers ? state : 2));
+        for (int state = 0; state < 4; ++state) {
+            Image cell(width + margin, height);
+            cell.Paste(HeaderCell(label, width, height, hovers ? state : 2), 0, 0);
+            patterns.push_back(std::move(cell));
+        }
     return MakeSheet(patterns, 4);
 }
 

@@ -28,8 +28,10 @@ Image TrackBarSheet(int pattern = 24, int height = 24);
 // four states in columns (pattern 4 × row + state). Column headers (`RowPaint`): one
 // picture column per grid column with the states in rows (pattern column + count × state).
 // States: 0 disabled, 1 hovered, 2 normal, 3 hovered and toggled. A grid that takes no
-// pointer draws state 0: without `hovers` every state looks normal.
-Image RowHeaderSheet(const std::vector<std::string>& labels, int width = 140, int height = 28, bool hovers = true);
+// pointer draws state 0: without `hovers` every state looks normal. A row header may carry a
+// transparent `margin` on its right, which keeps the grid's cells off its plate.
+Image RowHeaderSheet(const std::vector<std::string>& labels, int width = 140, int height = 28, bool hovers = true,
+                     int margin = 0);
 Image ColumnHeaderSheet(const std::vector<std::string>& labels, int width = 140, int height = 28, bool hovers = true);
 
 // A menu panel: a bevelled frame with a dark glass body, rounded corners transparent,

@@ -102,10 +102,10 @@ struct WeaponData {
     int projectile = 0;  // the class it fires
 };
 std::vector<WeaponData> DemoWeapons();
-// The paddle's weapon list: laser pair, bullet triple, missile; the charged plasma first in
-// the levels that give it.
+// The paddle's weapon list: laser pair, bullet triple, missile. Each level's list (DemoLevels)
+// ends with the charged plasma (8), the paddle's current entry, which the fire key charges.
 inline constexpr const char* kPaddleWeapons = "2\r\n3\r\n1\r\n";
-inline constexpr const char* kChargedPaddleWeapons = "8\r\n2\r\n3\r\n1\r\n";
+inline constexpr const char* kChargedWeapon = "8\r\n";
 
 // The class scripts ("Code_Unit" entries by name): the sounds of hits, breaks, catches,
 // shots, explosions and lost lives, the effects that go with them, and the comet's orbit.

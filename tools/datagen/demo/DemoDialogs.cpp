@@ -47,9 +47,9 @@ DemoPicture Picture(std::string key, Image image, int bits = 8, Rgb transparent 
 }  // namespace
 
 const std::vector<int>& MessageImageNumbers() {
-    // 3 a level begins, 9 a question in play, 10 the end of a game and the exit question,
-    // 27 an extra life; 7, 10, 11 and 15 the window messages' kinds; 26 a missing level set.
-    static const std::vector<int> numbers{2, 3, 7, 9, 10, 11, 15, 26, 27};
+    // 3 a level begins, 9 the question in play, 27 an extra life; 10 the end of a game, the
+    // exit question, About and a missing level set; 7, 10 and 11 the window messages' kinds.
+    static const std::vector<int> numbers{3, 7, 9, 10, 11, 27};
     return numbers;
 }
 
@@ -76,10 +76,12 @@ std::vector<DemoPicture> DialogPictures() {
         const char* mark;
         Rgb colour;
     };
-    const Mark marks[] = {{2, "\u2620", {96, 40, 48}},  {3, "\u25B6", {48, 120, 200}}, {7, "i", {48, 140, 200}},
-                          {9, "?", {200, 150, 40}},     {10, "!", {200, 72, 48}},     {11, "@", {64, 160, 120}},
-                          {15, "S", {140, 96, 200}},    {26, "?", {160, 96, 64}},     {27, "\u2665", {208, 56, 88}}};
+    const Mark marks[] = {{3, "\u25B6", {48, 120, 200}}, {7, "i", {48, 140, 200}}, {9, "?", {200, 150, 40}},
+                          {11, "@", {64, 160, 120}},    {27, "\u2665", {208, 56, 88}}};
     for (const Mark& m : marks) out.push_back(Picture("MessageImage_" + std::to_string(m.number), MessageIcon(m.mark, m.colour)));
+    // Picture 10 says goodbye, asks before leaving and shows About: the game's own emblem,
+    // neither a warning nor a mourning.
+    out.push_back(Picture("MessageImage_10", GameIcon(64)));
     for (int i = 0; i < kMedalCount; ++i) out.push_back(Picture(MedalPictureNames()[static_cast<size_t>(i)], MedalPicture(i + 1, 48, 64)));
     for (int i = 0; i < kRankCount; ++i) out.push_back(Picture(RankPictureNames()[static_cast<size_t>(i)], RankInsignia(i + 1, 64, 64)));
     out.push_back(Picture("Save_Default", EmptySlotPicture(160, 120), 8));

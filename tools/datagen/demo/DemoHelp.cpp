@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "rtl/Text.h"
 #include "tools/datagen/demo/DemoTexts.h"
 
 namespace datagen::demo {
@@ -26,12 +25,12 @@ const std::vector<Section>& Sections() {
         {"Управление",
          {{"Стрелки влево и вправо, мышь", "двигать ракетку"},
           {"Пробел, левая кнопка мыши", "запустить мяч, выстрелить"},
-          {"Shift, правая кнопка мыши", "копить заряд пушки; полный заряд даёт залп"},
-          {"P", "пауза"},
-          {"F1", "справка"},
-          {"F8", "настройки"},
-          {"F7", "снимок экрана"},
-          {"F9, Esc", "завершить игру"},
+          {"Shift, правая кнопка мыши", "копить заряд пушки (полный заряд даёт залп); отпустить пойманный мяч без выстрела"},
+          {"P, Pause", "пауза"},
+          {"F1, 1", "справка"},
+          {"F8, 8", "настройки"},
+          {"F7, 7", "снимок экрана"},
+          {"F9, Esc, 9", "завершить игру"},
           {"F12", "выйти из программы"}}},
         {"Призы",
          {{"Широкая ракетка", "ракетка становится шире"},
@@ -118,13 +117,13 @@ std::string HallOfFameFooter() {
 }
 
 std::string HelpText() {
-    std::string text = "СПРАЛЛИОН\r\n=========\r\n";
+    std::string text = "СПРАЛЛИОН\n=========\n";
     for (const Section& s : Sections()) {
-        text += "\r\n" + std::string(s.title) + "\r\n";
-        if (s.text) text += std::string(s.text) + "\r\n";
-        for (const auto& [term, what] : s.items) text += "  " + std::string(term) + " — " + what + "\r\n";
+        text += "\n" + std::string(s.title) + "\n";
+        if (s.text) text += std::string(s.text) + "\n";
+        for (const auto& [term, what] : s.items) text += "  " + std::string(term) + " — " + what + "\n";
     }
-    return rtl::Utf8ToAnsi(text);
+    return text;
 }
 
 }  // namespace datagen::demo

@@ -33,6 +33,12 @@ constexpr Area kPanel{80, 60, 640, 480};
 constexpr Area kSlotsPanel{80, 20, 640, 560};
 // Two columns inside a panel, and its row of buttons.
 constexpr int kLeftColumn = 104, kRightColumn = 424, kFirstRow = 112, kButtonRow = 476;
+// The key grids' row headers: a plate and a margin before the key names in the cells.
+constexpr int kKeyHeader = 140, kKeyMargin = 12;
+// The help's key list: its header row, then a row for each action key from F1 to "7".
+constexpr int kKeyListRows = 16, kKeyListRow = 21;
+// "По умолчанию" takes a wider button than the others, for a margin round its caption.
+constexpr int kWideButton = 260;
 
 std::string N(int v) { return std::to_string(v); }
 
@@ -101,10 +107,12 @@ WidgetEntry CheckBox(const std::string& name, int left, int top, const std::stri
 }
 
 // A track bar of `pieces` patterns: its right end lies one pattern short of its width, over
-// which the pointer still steps it.
+// which the pointer still steps it. Twenty steps from end to end, one a press or one every
+// 300 ms while held: a step is 1 dB of the sounds' volume, 5 % of the music's. The options
+// store volumes, not positions.
 WidgetEntry TrackBar(const std::string& name, int left, int top, int pieces, const std::string& click) {
     Props p = Join({{"Paint", "TrackBar"}, {"Transparent", "True"}, {"TransparentColor", "0"}, {"Enabled", "True"},
-                    {"Min", "0"}, {"Max", "100"}, {"Value", "50"}, {"Width", N(24 * (pieces + 1))}, {"Height", "24"}},
+                    {"Min", "0"}, {"Max", "20"}, {"Value", "10"}, {"Width", N(24 * (pieces + 1))}, {"Height", "24"}},
                    Place(left, top, 24, 24));
     return {"TGPTrackBar", name, p, {{"OnGPClick", click}}, {}, {}};
 }
@@ -192,7 +200,7 @@ WidgetEntry OptionPanel() {
     std::vector<WidgetEntry> c;
     const int l = kLeftColumn, r = kRightColumn, t = kFirstRow;
     c.push_back(Label("Lb_Keys", "Клавиши", l, t, 290, 24, 18, kGold));
-    c.push_back(Grid("CG_KeyAssigns", l, t + 28, 1, 6, 1, 0, 140, 28,
+    c.push_back(Grid("CG_KeyAssigns", l, t + 28, 1, 6, 1, 0, kKeyHeader + kKeyMargin, 28,
                      {{"ColPaint", "Grid_Actions"}, {"NameEdit", "Ed_KeyAssign"}},
                      {{"OnGPClick", "On_Link_OptionGrid_Click"}, {"OnGPExit", "On_Link_OptionGrid_Exit"},
                       {"OnGPKeyDown", "On_Link_KeyDown_SetKey"}}));
@@ -200,10 +208,10 @@ WidgetEntry OptionPanel() {
     WidgetEntry editor{"TGPEdit", "Ed_KeyAssign",
                       Join({{"Enabled", "False"}, {"Visible", "False"}, {"FontName", "Arial"}, {"FontSize", "16"},
                             {"FontColorFront", kGold}, {"FontColorBackground", kPale}},
-                           Place(l + 140, t + 28, 140, 28)),
+                           Place(l + kKeyHeader + kKeyMargin, t + 28, kKeyHeader + kKeyMargin, 28)),
                       {}, {}, {}};
     c.push_back(editor);
-    c.push_back(Button("TB_Reset_Option", "Bt_Defaults", l, t + 210, "On_Link_OptionPanel_Reset"));
+    c.push_back(Button("TB_Reset_Option", "Bt_Defaults", l, t + 210, "On_Link_OptionPanel_Reset", {}, kWideButton));
     c.push_back(Label("Lb_Sound", "Звук и управление", r, t, 272, 24, 18, kGold));
     Option(c, "CB_cWav", "Lb_cWav", "Звуки", r, t + 34, "On_Link_cWav_cMIDI_Button");
     c.push_back(Label("Lb_WavValue", "Громкость", r, t + 72, 92, 24, 16));
@@ -226,9 +234,11 @@ WidgetEntry Help() {
     std::vector<WidgetEntry> c;
     const int l = kLeftColumn, t = kFirstRow;
     c.push_back(Label("Lb_Moves", "Движение", l, t, 280, 24, 18, kGold));
-    c.push_back(Grid("CG_KeyHelp", l, t + 28, 1, 6, 1, 0, 130, 28, {{"ColPaint", "Grid_Moves"}, {"NameEdit", ""}}, {}));
-    // The key list: its header row, then nine rows of an action and its key.
-    c.push_back(Grid("CG_ExpanKeyHelp", 400, t, 2, 10, 0, 1, 130, 26,
+    c.push_back(Grid("CG_KeyHelp", l, t + 28, 1, 6, 1, 0, kKeyHeader + kKeyMargin, 28,
+                     {{"ColPaint", "Grid_Moves"}, {"NameEdit", ""}}, {}));
+    // The key list: its header row, then the action keys; the shell fills one row fewer than
+    // the grid has.
+    c.push_back(Grid("CG_ExpanKeyHelp", 400, t, 2, kKeyListRows + 1, 0, 1, 130, kKeyListRow,
                      {{"RowPaint", "Grid_KeyColumns"}, {"NameEdit", ""}}, {}, 14));
     c.push_back(Button("TB_HelpHTML", "Bt_HelpPage", l, kButtonRow, "On_Link_HelpHTML"));
     // Help opens over a game too (F1): Back returns to the form it came from, or to the game.
@@ -390,17 +400,20 @@ std::vector<DemoPicture> InterfacePictures() {
         {"Bt_Options", "Настройки"},  {"Bt_Help", "Справка"},       {"Bt_Credits", "Авторы"},
         {"Bt_About", "О программе"},  {"Bt_Hall_of_glory", "Зал славы"}, {"Bt_Updata", "Обновления"},
         {"Bt_Exit", "Выход"},         {"Bt_Back", "Назад"},          {"Bt_Start", "Начать игру"},
-        {"Bt_Defaults", "По умолчанию"}, {"Bt_Files", "Файлы и сеть"}, {"Bt_Done", "Готово"},
+        {"Bt_Files", "Файлы и сеть"}, {"Bt_Done", "Готово"},
         {"Bt_HelpPage", "Подробнее"}, {"Bt_OurGames", "Наши игры"}};
     for (const auto& [key, label] : buttons) add(key, ButtonSheet(label, 220, 40), 220, 40, 8);
+    add("Bt_Defaults", ButtonSheet("По умолчанию", kWideButton, 40), kWideButton, 40, 8);
     add("Bt_Ok", ButtonSheet("ОК", 200, 40), 200, 40, 8);  // Cyrillic letters, as the edition writes it
     add("Bt_Cancel", ButtonSheet("Отмена", 200, 40), 200, 40, 8);
     add("CheckBox", CheckBoxSheet(28), 28, 28, 8);
     add("TrackBar", TrackBarSheet(24, 24), 24, 24, 8);
-    add("Grid_Actions", RowHeaderSheet({"Вверх", "Вниз", "Влево", "Вправо", "Запуск", "Огонь"}, 140, 28), 140, 28, 8);
+    const std::vector<std::string> actions{"Вверх", "Вниз", "Влево", "Вправо", "Запуск", "Огонь"};
+    constexpr int kKeyCell = kKeyHeader + kKeyMargin;
+    add("Grid_Actions", RowHeaderSheet(actions, kKeyHeader, 28, true, kKeyMargin), kKeyCell, 28, 8);
     // The help's grids take no pointer: their headers look the same in every state.
-    add("Grid_Moves", RowHeaderSheet({"Вверх", "Вниз", "Влево", "Вправо", "Запуск", "Огонь"}, 130, 28, false), 130, 28, 8);
-    add("Grid_KeyColumns", ColumnHeaderSheet({"Действие", "Клавиша"}, 130, 26, false), 130, 26, 8);
+    add("Grid_Moves", RowHeaderSheet(actions, kKeyHeader, 28, false, kKeyMargin), kKeyCell, 28, 8);
+    add("Grid_KeyColumns", ColumnHeaderSheet({"Действие", "Клавиша"}, 130, kKeyListRow, false), 130, kKeyListRow, 8);
     // The menu panels: the backdrop with the framed panel and the wells of its edits and of
     // the pictures the shell fills in.
     const std::pair<const char*, const char*> titles[] = {

@@ -78,10 +78,14 @@ LevelRecord BuildLevel(const LevelDesign& d, std::vector<PreviewBrick>* preview)
     level.monsterLimit = d.monsterLimit;
 
     // The paddle (active) with the weapons prizes give in turn, and the guard (a template
-    // the guard prize calls up).
+    // the guard prize calls up). The charged plasma ends the list as the paddle's current
+    // entry: the fire key charges it on every level, and the prizes, which never give it,
+    // stop at the entry before it.
     ObjectRecord paddle = UnitRecord(unit::Paddle, kPaddleX, kPlayerStartY);
     if (!d.weapons.empty()) paddle.idWeapon = d.weapons;
+    paddle.idWeapon += kChargedWeapon;
     paddle.sizeWeapon = static_cast<int32_t>(std::count(paddle.idWeapon.begin(), paddle.idWeapon.end(), '\n'));
+    paddle.currentWeapon = paddle.sizeWeapon - 1;
     ObjectRecord guard = UnitRecord(unit::Guard, kPaddleX, kPlayerStartY);
     guard.p[8] = 0;
     // The ball rides the paddle (it starts within the field's last 100 pixels); others may

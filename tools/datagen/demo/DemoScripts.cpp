@@ -101,8 +101,8 @@ std::vector<WeaponData> DemoWeapons() {
     missile.velX = 0, missile.velY = 1500;
     missile.timeOfDelays = 30;
 
-    // The charged plasma: five stems that destroy what they meet. Charged by holding the
-    // fire key; the launch key fires it only now and then.
+    // The charged plasma: five stems that destroy what they meet, fired when the fire key has
+    // held its charge full.
     WeaponDescription plasma;
     plasma.minDamage = plasma.maxDamage = 3;
     plasma.soundID = sound::PaddleExplosion;

@@ -21,7 +21,7 @@ const std::vector<Message>& Messages() {
     static const std::vector<Message> messages{
         {2, 0, "Игра окончена",
          "Последняя жизнь потеряна. Ваш результат будет записан в зал славы, если он того достоин."},
-        {3, 2, "Новая игра",
+        {3, 2, "Первый уровень",
          "Набор «%s»\nУровень: %s"},
         {4, 1, "Следующий уровень",
          "Уровень: %s"},
@@ -74,10 +74,11 @@ const char* const kDifficulties[3] = {"Легко", "Нормально", "Тр�
 
 // The help's key list, in the help's order of input states from its seventh on: F1, F2, F3,
 // F8, F9, F10 (never shown: the help skips it), P, F7, F12, Esc, Enter, then the second keys
-// 1, 2, 3, 8, 9 and 7. F2, F3, F10, 2 and 3 act on nothing.
+// 1, 2, 3, 8, 9 and 7. F2, F3, F10, 2 and 3 act on nothing. Enter has no key name of its own
+// to show beside it, so its line names it.
 const char* const kKeyLines[] = {"Справка",     "Не используется", "Не используется", "Настройки",     "Конец игры",
                                  "Не используется", "Пауза",       "Снимок экрана",   "Выход из игры", "Назад, конец игры",
-                                 "Подтвердить", "Справка",         "Не используется", "Не используется", "Настройки",
+                                 "ОК (Enter)",  "Справка",         "Не используется", "Не используется", "Настройки",
                                  "Конец игры",  "Снимок экрана"};
 
 // The name written on the hall-of-fame page: capitalised, as the page shows it.

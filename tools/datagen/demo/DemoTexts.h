@@ -45,7 +45,7 @@ std::string StoredText(const std::string& utf8);
 std::string ScriptInterfaceText();
 
 // The help page ("Index.htm", UTF-8 HTML) and the help text ("Help/Sprallion_419.TXT",
-// Windows-1251, CR LF).
+// UTF-8 with LF line ends, as a text viewer of the system reads it).
 std::string HelpPage();
 std::string HelpText();
 
