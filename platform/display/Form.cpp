@@ -96,8 +96,11 @@ void Form::OnWindowEvent(const window::WindowEvent& e) {
             Perform(WM_SIZE, SIZE_RESTORED, MakePoint(ClientWidth, ClientHeight));
             break;
         case EventType::Resized:
-            ClientWidth = e.X, ClientHeight = e.Y;
-            Perform(WM_SIZE, SIZE_RESTORED, MakePoint(e.X, e.Y));
+            // The window shows the whole frame at any size, scaled down or centred between
+            // bars, so its client area in frame pixels is the frame.
+            if (window_ && window_->Width() > 0 && window_->Height() > 0)
+                ClientWidth = window_->Width(), ClientHeight = window_->Height();
+            Perform(WM_SIZE, SIZE_RESTORED, MakePoint(ClientWidth, ClientHeight));
             if (window_) window_->Redraw();
             break;
         case EventType::Moved: Left = e.X, Top = e.Y; break;
