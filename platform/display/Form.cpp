@@ -78,8 +78,11 @@ bool Form::UnregisterHotKey(int32_t id) { return pump_ && pump_->UnregisterHotKe
 void Form::OnWindowEvent(const window::WindowEvent& e) {
     using window::EventType;
     switch (e.Type) {
-        case EventType::FocusGained: SetActive(true); break;
-        case EventType::FocusLost: SetActive(false); break;
+        case EventType::FocusGained:
+        case EventType::FocusLost:
+            SetActive(e.Type == EventType::FocusGained);
+            if (window_) window_->Redraw();
+            break;
         case EventType::AppActivated: Perform(WM_ACTIVATEAPP, 1); break;
         case EventType::AppDeactivated: Perform(WM_ACTIVATEAPP, 0); break;
         case EventType::Shown: Show(); break;
