@@ -169,17 +169,15 @@ TEST(WindowSizes, EverySizeShowsTheWholeFrameOfTheTickAndTicksOfMouseMovementSte
         ~Game() { s->hold = false, ::kill(pid, SIGTERM), testproc::WaitExit(pid, 30s); }
     } running{game, s};
     const auto log = [&] { return dir.Read("game/Exception.Log"); };
-    const auto shows = [&](uint32_t panel, bool shown = true) {
-        return testproc::WaitFor([&] { return ((s->panels & panel) != 0) == shown; }, 10s);
-    };
+    const auto shows = [&](uint32_t panel) { return testproc::WaitFor([&] { return (s->panels & panel) != 0; }, 10s); };
     // Holding: the next tick waits after its present; a step lets exactly one more tick run;
-    // freeing lets the held tick end and the ticks after it run on.
+    // letting go lets the held tick end and the ticks after it run on.
     const auto hold = [&] {
         const uint32_t before = s->heldAt;
         s->hold = true;
         return testproc::WaitFor([&] { return s->heldAt > before; }, 10s);
     };
-    const auto free = [&] {
+    const auto letGo = [&] {
         s->release = s->heldAt.load();
         s->hold = false;
     };
@@ -203,7 +201,7 @@ TEST(WindowSizes, EverySizeShowsTheWholeFrameOfTheTickAndTicksOfMouseMovementSte
         size_t differ = 0;
         testproc::WaitFor([&] { return (differ = Differences(screen, a, s->frame, first)) == 0; }, 3s);
         EXPECT_EQ(differ, 0u) << a.w << "x" << a.h << ": " << first;
-        free();
+        letGo();
     };
 
     // Enter, Enter starts the first set with its level message.
@@ -246,7 +244,7 @@ TEST(WindowSizes, EverySizeShowsTheWholeFrameOfTheTickAndTicksOfMouseMovementSte
         expected += vx;
     }
     EXPECT_EQ(s->paddleX - from, int32_t(expected)) << log();
-    free();
+    letGo();
 }
 
 }  // namespace
