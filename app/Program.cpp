@@ -72,7 +72,8 @@ public:
         });
     }
     // The move starts where the pointer is (the game warps it onto menus and objects) and
-    // moves the pointer the game reads each tick as well as the window's mouse.
+    // moves the pointer the game reads each tick as well as the window's mouse, kept on the
+    // frame: the form's client area, in frame pixels as the pointer is.
     void MouseMove(int32_t dx, int32_t dy) override {
         input_.MoveMouse(dx, dy);
         const platform::display::PointerPoint at = platform::display::GetCursorPos();

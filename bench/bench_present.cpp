@@ -9,9 +9,20 @@
 // apart (its passes would push the first one's buffers out of the caches), the renderer's own
 // draw of the kept texture into the window and its present (what an uncovered window costs,
 // and a present's share beyond the widening) against the same copy, and the same frame drawn
-// and flipped again and again (same_frame_extra_copies: the window over headless then).
+// and flipped again and again (same_frame_extra_copies: the window over headless then, which
+// compares the frame with the one shown and presents nothing).
+//
+// On a real X display (run it under `xvfb-run -s "-screen 0 1280x1024x24"`; skipped without
+// one) BM_Renderer presents changing 800x600 frames full screen, scaled to the screen, through
+// each of SDL's renderers: OpenGL and OpenGL ES (on Mesa's llvmpipe where there is no graphics
+// device), and the software renderer into the window's own pixels and through an OpenGL
+// texture. A frame's cost is given as wall time and as processor time of all the process's
+// threads (the rasteriser's own included; the X server's not); compare_us is the comparison of
+// an unchanged frame with the one shown, what a present of it costs instead.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -154,7 +165,70 @@ void BM_Draw(benchmark::State& state) {
     state.counters["same_frame_extra_copies"] = (windowUs - headlessUs) / copyUs;
 }
 
+double CpuMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+struct RendererCase {
+    const char* label;
+    const char* driver;       // SDL_RENDER_DRIVER
+    const char* framebuffer;  // SDL_FRAMEBUFFER_ACCELERATION: the software renderer's window pixels
+};
+constexpr RendererCase kRenderers[] = {{"opengl", "opengl", "0"},
+                                       {"opengles2", "opengles2", "0"},
+                                       {"software into the window's pixels", "software", "0"},
+                                       {"software through an OpenGL texture", "software", "opengl"}};
+
+void BM_Renderer(benchmark::State& state) {
+    const RendererCase& c = kRenderers[state.range(0)];
+    ::unsetenv("SDL_VIDEODRIVER");
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no X display");
+        return;
+    }
+    ::setenv("SDL_RENDER_DRIVER", c.driver, 1);
+    ::setenv("SDL_FRAMEBUFFER_ACCELERATION", c.framebuffer, 1);
+    std::unique_ptr<display::Presenter> window = display::OpenSdlPresenter("renderer benchmark");
+    ::unsetenv("SDL_RENDER_DRIVER");
+    ::unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+    SDL_RendererInfo info{};
+    if (!window || SDL_GetRendererInfo(SDL_GetRenderer(SDL_GetWindowFromID(window->WindowId())), &info) != 0 ||
+        std::strcmp(info.name, c.driver) != 0) {
+        state.SkipWithError("the renderer does not open");
+        return;
+    }
+    window->SetMode(800, 600, true);
+    for (int i = 0; i < 50; ++i) SDL_PumpEvents(), SDL_Delay(4);  // the window over the screen
+    std::vector<uint16_t> frames[2] = {std::vector<uint16_t>(800 * 600), std::vector<uint16_t>(800 * 600)};
+    for (size_t i = 0; i < frames[0].size(); ++i) frames[0][i] = uint16_t(i * 7), frames[1][i] = uint16_t(i * 13);
+    std::vector<uint16_t> same = frames[0];
+    double wallUs = 0, cpuUs = 0, compareUs = 0;
+    int n = 0;
+    for (auto _ : state) {
+        const double c0 = CpuMicros();
+        const auto t0 = Clock::now();
+        window->Present(frames[n & 1].data(), 1600, 800, 600);
+        const auto t1 = Clock::now();
+        const double c1 = CpuMicros();
+        benchmark::DoNotOptimize(std::memcmp(same.data(), frames[0].data(), same.size() * 2));
+        const auto t2 = Clock::now();
+        wallUs += Micros(t0, t1), cpuUs += c1 - c0, compareUs += Micros(t1, t2);
+        ++n;
+        SDL_PumpEvents();
+    }
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(SDL_GetRenderer(SDL_GetWindowFromID(window->WindowId())), &ow, &oh);
+    window.reset();
+    state.SetLabel(std::string(c.label) + ", output " + std::to_string(ow) + "x" + std::to_string(oh));
+    state.counters["frame_wall_us"] = wallUs / double(n);
+    state.counters["frame_cpu_us"] = cpuUs / double(n);
+    state.counters["compare_us"] = compareUs / double(n);
+}
+
 BENCHMARK(BM_Present)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_Draw)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_Renderer)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace

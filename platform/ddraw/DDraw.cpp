@@ -127,7 +127,7 @@ HRESULT DirectDrawClipper::SetHWnd(const display::Form* window) {
 RECT DirectDrawClipper::ClipRect(int32_t width, int32_t height) const {
     RECT whole{0, 0, width, height};
     if (!window_) return whole;
-    // The primary surface is the window's client area.
+    // The primary surface is the window's client area; the form measures it in frame pixels.
     return Intersect(whole, {0, 0, window_->ClientWidth, window_->ClientHeight});
 }
 

@@ -1,9 +1,11 @@
 // The real presenter: an SDL2 window with a renderer. A present widens the RGB565 frame into a
 // streaming texture in one pass (its one upload) and has the renderer draw that texture into
 // the window: full screen scaled to the desktop with its shape kept, in a window pixel for
-// pixel and centred. The texture keeps the last frame, so the window is drawn again whenever
-// it is uncovered or changes size, also while the game waits. The frame is read back from the
-// renderer only when asked. The window's events belong to the event pump; its clipboard is
+// pixel and centred. A frame equal to the one shown last is neither uploaded nor presented: the
+// presenter keeps a 16-bit copy of it, and of a changed frame only the band of rows that changed
+// is uploaded. The texture keeps the last frame, so the window is drawn again whenever it is
+// uncovered, changes size or the focus, also while the game waits. The frame is read back from
+// the renderer only when asked. The window's events belong to the event pump; its clipboard is
 // the process's clipboard while the window lives.
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -37,6 +39,45 @@ bool WindowManaged(SDL_Window* window) {
     return XGetSelectionOwner(x, XInternAtom(x, selection.c_str(), False)) != None;
 }
 
+// The name of the rasteriser behind the current OpenGL context ("" without one).
+std::string GlRendererString() {
+    if (!SDL_GL_GetCurrentContext()) return "";
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool SoftwareRasteriser(const std::string& glRenderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast"})
+        if (glRenderer.find(name) != std::string::npos) return true;
+    return false;
+}
+
+// SDL's first accelerated renderer where a graphics device draws it. Where OpenGL draws on
+// the processor (Mesa's software rasterisers, as on a machine without graphics acceleration)
+// SDL's software renderer is taken instead: it costs the least per frame there (see the
+// design notes). SDL_RENDER_DRIVER, when set, decides. `why` tells which case it was.
+SDL_Renderer* CreateRenderer(SDL_Window* window, std::string& why) {
+    if (const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER); asked && *asked) {
+        why = std::string("SDL_RENDER_DRIVER=") + asked;
+        return SDL_CreateRenderer(window, -1, 0);
+    }
+    if (SDL_Renderer* accelerated = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) {
+        const std::string gl = GlRendererString();
+        if (!SoftwareRasteriser(gl)) {
+            why = gl.empty() ? "accelerated" : "accelerated: " + gl;
+            return accelerated;
+        }
+        SDL_DestroyRenderer(accelerated);
+        why = "no graphics acceleration, OpenGL draws on " + gl + ": the software renderer costs less";
+    } else {
+        why = "only the software renderer opens";
+    }
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 class SdlPresenter final : public Presenter {
 public:
     SdlPresenter(SDL_Window* window, SDL_Renderer* renderer, bool keepWindowed)
@@ -52,6 +93,8 @@ public:
                 (windowFormat == SDL_PIXELFORMAT_RGB888 || windowFormat == SDL_PIXELFORMAT_ARGB8888))
                 format_ = windowFormat;
         rendererName_ = info.name ? info.name : "?";
+        // Some renderers start on the refresh (SDL's software one does); the device asks for it.
+        SDL_RenderSetVSync(renderer_, 0);
         clipboard_ = window::OpenWindowClipboard(window_, window::MainPump());
         window::InstallClipboard(clipboard_.get());
         SetCursorVisibilitySink([](bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); });
@@ -76,6 +119,7 @@ public:
         const bool resized = width != width_ || height != height_;
         if (resized && !MakeTexture(width, height)) return false;
         fullScreen_ = fullScreen;
+        shown_.clear();  // the next frame is presented whole, whatever it is
         ShowMode(fullScreen && !keepWindowed_, resized);
         Redraw();
         return true;
@@ -83,14 +127,35 @@ public:
     // As asked for: the window manager takes the window to the whole screen in its own time.
     bool FullScreen() const override { return fullScreen_; }
 
+    // Runs after the device's own preparation (full screen taken back, vsync set), so skipping
+    // an unchanged frame skips only what would show nothing new.
     void Present(const uint16_t* pixels, int32_t pitch, int32_t width, int32_t height) override {
         if ((width != width_ || height != height_) && !SetMode(width, height, fullScreen_)) return;
+        const auto row = [&](int32_t y) {
+            return reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(pixels) + ptrdiff_t(y) * pitch);
+        };
+        // The rows that differ from the frame shown, first to last.
+        int32_t first = 0, last = height - 1;
+        if (hasFrame_ && shown_.size() == size_t(width) * size_t(height)) {
+            const size_t bytes = size_t(width) * 2;
+            while (first < height && std::memcmp(row(first), &shown_[size_t(first) * size_t(width)], bytes) == 0) ++first;
+            if (first == height) return;  // the window shows this frame already
+            while (std::memcmp(row(last), &shown_[size_t(last) * size_t(width)], bytes) == 0) --last;
+        } else {
+            shown_.assign(size_t(width) * size_t(height), 0);
+        }
+        const SDL_Rect band{0, first, width, last - first + 1};
         void* texels = nullptr;
         int texturePitch = 0;
-        if (SDL_LockTexture(texture_, nullptr, &texels, &texturePitch) != 0) return;
-        for (int32_t y = 0; y < height; ++y)
-            WidenRow(reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(pixels) + ptrdiff_t(y) * pitch),
-                     reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) + ptrdiff_t(y) * texturePitch), width);
+        if (SDL_LockTexture(texture_, &band, &texels, &texturePitch) != 0) {
+            shown_.clear();
+            return;
+        }
+        for (int32_t y = first; y <= last; ++y) {
+            WidenRow(row(y), reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) + ptrdiff_t(y - first) * texturePitch),
+                     width);
+            std::memcpy(&shown_[size_t(y) * size_t(width)], row(y), size_t(width) * 2);
+        }
         SDL_UnlockTexture(texture_);
         hasFrame_ = true;
         Redraw();
@@ -170,6 +235,7 @@ private:
         SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
         width_ = width, height_ = height;
         hasFrame_ = false;
+        shown_.clear();
         return true;
     }
 
@@ -256,6 +322,7 @@ private:
     Pointer pointer_{*this};
     int32_t width_ = 0, height_ = 0;
     bool hasFrame_ = false;
+    std::vector<uint16_t> shown_;  // the frame in the texture, as presented; empty: none kept
     bool vsync_ = false;
     bool fullScreen_ = false;       // as asked for
     bool shownFullScreen_ = false;  // as shown: a player who keeps the window keeps it
@@ -270,10 +337,14 @@ std::unique_ptr<Presenter> OpenSdlPresenter(const std::string& title) {
     // The monitor's mode never changes, so losing the focus has nothing to give back: a full
     // screen window stays as it is instead of being minimised.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The software renderer draws into the window's own pixels (shared memory on X), not
+    // through another renderer's texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
     SDL_Window* window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600, SDL_WINDOW_RESIZABLE);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    std::string why;
+    SDL_Renderer* renderer = window ? CreateRenderer(window, why) : nullptr;
     if (!renderer) {
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -281,7 +352,7 @@ std::unique_ptr<Presenter> OpenSdlPresenter(const std::string& title) {
     }
     const char* windowed = std::getenv("SPRALLION_WINDOWED");
     auto presenter = std::make_unique<SdlPresenter>(window, renderer, windowed && std::strcmp(windowed, "1") == 0);
-    Log("Video: SDL2 window, renderer " + presenter->RendererName() +
+    Log("Video: SDL2 window, renderer " + presenter->RendererName() + " (" + why + ")" +
         (windowed && std::strcmp(windowed, "1") == 0 ? ", kept in a window (SPRALLION_WINDOWED=1)" : ""));
     return presenter;
 }

@@ -78,8 +78,11 @@ bool Form::UnregisterHotKey(int32_t id) { return pump_ && pump_->UnregisterHotKe
 void Form::OnWindowEvent(const window::WindowEvent& e) {
     using window::EventType;
     switch (e.Type) {
-        case EventType::FocusGained: SetActive(true); break;
-        case EventType::FocusLost: SetActive(false); break;
+        case EventType::FocusGained:
+        case EventType::FocusLost:
+            SetActive(e.Type == EventType::FocusGained);
+            if (window_) window_->Redraw();
+            break;
         case EventType::AppActivated: Perform(WM_ACTIVATEAPP, 1); break;
         case EventType::AppDeactivated: Perform(WM_ACTIVATEAPP, 0); break;
         case EventType::Shown: Show(); break;
@@ -96,8 +99,11 @@ void Form::OnWindowEvent(const window::WindowEvent& e) {
             Perform(WM_SIZE, SIZE_RESTORED, MakePoint(ClientWidth, ClientHeight));
             break;
         case EventType::Resized:
-            ClientWidth = e.X, ClientHeight = e.Y;
-            Perform(WM_SIZE, SIZE_RESTORED, MakePoint(e.X, e.Y));
+            // The window shows the whole frame at any size, scaled down or centred between
+            // bars, so its client area in frame pixels is the frame.
+            if (window_ && window_->Width() > 0 && window_->Height() > 0)
+                ClientWidth = window_->Width(), ClientHeight = window_->Height();
+            Perform(WM_SIZE, SIZE_RESTORED, MakePoint(ClientWidth, ClientHeight));
             if (window_) window_->Redraw();
             break;
         case EventType::Moved: Left = e.X, Top = e.Y; break;

@@ -6,8 +6,12 @@
 // WM_ACTIVATEAPP, minimising and restoring as WM_SIZE, the close box as WM_CLOSE (whose
 // default handling destroys the form), keys and the mouse as their messages, the mouse at the
 // frame's pixels however the window scales and places the frame. The default handling acts
-// on the real window in turn: SC_MINIMIZE minimises it, and a window uncovered or resized
-// shows its last frame again.
+// on the real window in turn: SC_MINIMIZE minimises it, and a window uncovered, resized or
+// gaining or losing the focus shows its last frame again.
+//
+// The client area is measured in the frame's pixels, as the primary surface, its clipper and
+// the pointer are: the window always shows the whole frame, so a resized window's client size
+// is the frame's, whatever its size on the screen.
 #pragma once
 
 #include <cstdint>

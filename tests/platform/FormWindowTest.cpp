@@ -83,10 +83,14 @@ TEST(FormWindow, MinimisingReachesTheRealWindowAndTheWindowsStateReachesTheForm)
     ASSERT_EQ(w.Codes(), (std::vector<uint32_t>{pd::WM_SIZE, pd::WM_SIZE}));
     EXPECT_EQ(w.messages[1].WParam, pd::SIZE_MINIMIZED);
     w.Send(EventType::Moved, 40, 30);
+    w.presenter.SetMode(320, 240, false);
+    w.messages.clear();
     w.Send(EventType::Resized, 640, 480);
     EXPECT_EQ(w.form.Left, 40);
-    EXPECT_EQ(w.form.ClientWidth, 640);
-    EXPECT_EQ(w.form.ClientHeight, 480);
+    EXPECT_EQ(w.form.ClientWidth, 320) << "the client area in frame pixels is the frame the window shows whole";
+    EXPECT_EQ(w.form.ClientHeight, 240);
+    ASSERT_EQ(w.Codes(), (std::vector<uint32_t>{pd::WM_SIZE}));
+    EXPECT_EQ(w.messages[0].LParam, pd::MakePoint(320, 240));
 }
 
 TEST(FormWindow, TheCloseBoxClosesTheFormOnce) {

@@ -1,5 +1,6 @@
 // The SDL2 window on a real X server: frames shown windowed and full screen read back exactly
-// as presented, and the vertical-blank flag makes the renderer present with vsync.
+// as presented, also when only a band of rows or nothing changed, and the vertical-blank flag
+// makes the renderer present with vsync.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -31,6 +32,15 @@ TEST(PresenterWindow, FramesReadBackExactlyWindowedAndFullScreen) {
         ASSERT_EQ(shown.Width, 320);
         ASSERT_EQ(shown.Height, 200);
         EXPECT_EQ(shown.Pixels, frame) << (fullScreen ? "full screen" : "windowed");
+    }
+    // Only the rows that changed are uploaded, and an unchanged frame not at all: the window
+    // holds the frame presented last either way.
+    auto plain = Pattern(320, 200);
+    auto banded = plain;
+    for (size_t i = 50 * 320; i < 60 * 320; ++i) banded[i] ^= 0xFFFF;
+    for (const auto* next : {&banded, &banded, &plain}) {
+        window->Present(next->data(), 640, 320, 200);
+        EXPECT_EQ(window->ReadFrame().Pixels, *next);
     }
     const auto rendererFlags = [&] {
         SDL_RendererInfo info{};
