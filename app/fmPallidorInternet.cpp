@@ -25,6 +25,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/shell/Spawn.h"
 #include "platform/window/EventPump.h"
+#include "platform/window/ModalLoop.h"
 #include "platform/window/Terminate.h"
 #include "rtl/Format.h"
 #include "rtl/Numbers.h"
@@ -121,8 +122,9 @@ void Check(com::HRESULT hr, const char* operation) {
     throw EOleSysError(text);
 }
 
-// The library's message pump: the window messages of the game flow on while a request waits.
-void PumpGameMessages(void*) { platform::window::MainPump().PumpPending(); }
+// The library's message pump: the window messages of the game flow on while a request waits,
+// and so do the dialogs' timers (the update dialog shows the download's progress from its own).
+void PumpGameMessages(void*) { platform::window::PumpOnce(platform::window::MainPump()); }
 
 }  // namespace
 

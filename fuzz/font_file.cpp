@@ -1,7 +1,8 @@
 // Font files named by level sets: any bytes as a font file, added to a FreeType text system
 // as the game adds a set's fonts, then text drawn and measured in its face (family "Fuzz
 // Sans" in the seeds), plainly and bold, slanted and turned, and the file removed again.
-// Whatever the file holds, it adds no face or faces that draw inside the target only.
+// Whatever the file holds, it adds no face or faces that draw inside the target only. A file
+// that adds no face is not drawn with: the system's fonts would draw, whatever it held.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -54,15 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::WriteFile(path, std::string_view(reinterpret_cast<const char*>(data), size));
     const int faces = system.AddFontResource(path);
     if (faces < 0 || faces > 256) __builtin_trap();
-    txt::LogFont desc;
-    desc.FaceName = "Fuzz Sans";
-    desc.Height = -18;
-    Draw(system, desc);
-    desc.Weight = txt::FW_BOLD;
-    desc.Italic = desc.Underline = true;
-    desc.Escapement = 900;
-    desc.Height = 30;
-    Draw(system, desc);
+    if (faces > 0) {
+        txt::LogFont desc;
+        desc.FaceName = "Fuzz Sans";
+        desc.Height = -18;
+        Draw(system, desc);
+        desc.Weight = txt::FW_BOLD;
+        desc.Italic = desc.Underline = true;
+        desc.Escapement = 900;
+        desc.Height = 30;
+        Draw(system, desc);
+    }
     if (system.RemoveFontResource(path) != (faces > 0)) __builtin_trap();
     std::remove(path.c_str());
     return 0;

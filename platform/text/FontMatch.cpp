@@ -2,8 +2,9 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <map>
 #include <mutex>
-
+#include <tuple>
 
 #include "rtl/Text.h"
 
@@ -14,10 +15,9 @@ bool StartFontconfig() {
     return started;
 }
 
-std::optional<FaceLocation> MatchFace(const LogFont& font) {
-    if (!StartFontconfig()) return std::nullopt;
-    static std::mutex mutex;  // one query at a time, whichever text system asks
-    std::lock_guard lock(mutex);
+namespace {
+
+std::optional<FaceLocation> AskFontconfig(const LogFont& font) {
     const std::string family = font.FaceName.empty()
                                    ? (font.PitchAndFamily == Pitch::Fixed ? "monospace" : "sans-serif")
                                    : rtl::AnsiToUtf8(font.FaceName);
@@ -53,6 +53,24 @@ std::optional<FaceLocation> MatchFace(const LogFont& font) {
     }
     FcPatternDestroy(match);
     return found;
+}
+
+}  // namespace
+
+std::optional<FaceLocation> MatchFace(const LogFont& font) {
+    if (!StartFontconfig()) return std::nullopt;
+    static std::mutex mutex;  // one query at a time, whichever text system asks
+    // fontconfig's configuration is loaded once, so its answers hold for the process: each
+    // question is asked once (a query costs more than drawing a line of text). A full memo
+    // starts again.
+    using Question = std::tuple<std::string, int32_t, bool, bool>;
+    static std::map<Question, std::optional<FaceLocation>> answers;
+    constexpr size_t kMostAnswers = 256;
+    std::lock_guard lock(mutex);
+    Question question{font.FaceName, font.Weight, font.Italic, font.PitchAndFamily == Pitch::Fixed};
+    if (auto it = answers.find(question); it != answers.end()) return it->second;
+    if (answers.size() >= kMostAnswers) answers.clear();
+    return answers.emplace(std::move(question), AskFontconfig(font)).first->second;
 }
 
 }  // namespace platform::text

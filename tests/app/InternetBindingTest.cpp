@@ -3,13 +3,18 @@
 // check and the files an update leaves to start.
 #include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 
+#include "app/fmPuDate.h"
 #include "engine/gpResource.h"
 #include "platform/com/ComObj.h"
+#include "platform/window/EventPump.h"
+#include "platform/window/ModalLoop.h"
 #include "rtl/Text.h"
 #include "tests/app/FakeInternetGame.h"
 #include "tests/app/StartupFixture.h"
+#include "tests/internet/RawServer.h"
 #include "tests/platform/ProcessHelpers.h"
 
 namespace {
@@ -98,6 +103,84 @@ TEST_F(InternetBindingTest, ARegisteredLibraryGetsTheGamesMessagePump) {
     Start();
     ASSERT_TRUE(form_->InternetGame);
     EXPECT_NE(com::CoGetLoadedExport(palvrek::CLSID_InternetGame, palvrek::kSetMessagePumpExport), nullptr);
+    form_->FormDestroy(form_.get());
+}
+
+TEST_F(InternetBindingTest, DuringARealDownloadTheUpdateDialogShowsEachFileAndItsProgressAndCancelEndsIt) {
+    // Two updates whose files come slowly: the first within a second, the second would take
+    // twenty. The dialog's timers read the real clock, so this runs on it.
+    using palvrek::testing::RawReply;
+    using palvrek::testing::RawServer;
+    using Clock = std::chrono::steady_clock;
+    const std::string first(80, 'a'), second(2000, 'b');
+    RawServer server(RawServer::Mode::Answer, [&](const std::string& target) {
+        if (target.find("get_updt.pl") != std::string::npos)
+            return RawReply("a.bin||Pack A||PackA||1.0||free||0.00||127.0.0.1/files/||80||\r\n"
+                            "b.bin||Pack B||PackB||1.0||free||0.00||127.0.0.1/files/||2000||\r\n");
+        return RawReply(target.find("a.bin") != std::string::npos ? first : second);
+    });
+    server.SlowBody("/files/", 4, std::chrono::milliseconds(40));
+    Register();
+    WriteGame();
+    std::filesystem::create_directories(Home() + "/UpDate");
+    Start();
+    ASSERT_TRUE(form_->InternetGame);
+    palvrek::TInternetSetup setup;
+    form_->InternetGame->GetSettings(setup);
+    com::AssignBstr(setup.Host, u"127.0.0.1");
+    setup.Port = server.Port();
+    form_->InternetGame->SetSettings(setup);
+    palvrek::FreeRecord(setup);
+    int32_t offered = 0;
+    ASSERT_TRUE(com::SUCCEEDED(form_->InternetGame->QueryUpdates(&offered)));
+    ASSERT_EQ(offered, 2);
+
+    // What the dialog shows, looked at by a timer of its own; Cancel is clicked once the
+    // second file's bytes show, or when the download is over (then too late).
+    struct Shown {
+        std::string file;
+        int32_t max, position;
+    };
+    std::vector<Shown> shown;
+    Clock::time_point cancelled{};
+    bool closing = false;
+    platform::window::DialogTimer look;
+    look.SetInterval(10);
+    look.SetOnTimer([&] {
+        const auto* dialog = dynamic_cast<app::TGlg_UpDate*>(app::ActiveForm());
+        if (!dialog) return;
+        if (closing) return;
+        shown.push_back({dialog->MessageText.Caption(), dialog->ProgressBar1.Max(), dialog->ProgressBar1.Position()});
+        const bool over = !dialog->FirstTick && !dialog->TimerUpdate.Enabled();
+        if (!over && (shown.back().file != "b.bin" || shown.back().position <= 80)) return;
+        closing = true;
+        if (!over) cancelled = Clock::now();
+        const app::TButton& cancel = dialog->DB_Cancel;
+        for (const auto type : {platform::window::EventType::MouseDown, platform::window::EventType::MouseUp}) {
+            platform::window::WindowEvent e;
+            e.Type = type;
+            e.WindowId = platform::window::MainPump().ModalWindow();
+            e.X = cancel.Left() + cancel.Width() / 2;
+            e.Y = cancel.Top() + cancel.Height() / 2;
+            platform::window::MainPump().Post(e);
+        }
+    });
+    look.SetEnabled(true);
+    EXPECT_EQ(app::ShowUpdateDialog(*form_, form_->InternetGame.get()), app::mrCancel);
+    look.SetEnabled(false);
+
+    ASSERT_TRUE(cancelled != Clock::time_point{}) << "the dialog never showed the second file's bytes";
+    // Generous for a loaded machine; the rest of the file would take about 19 s.
+    EXPECT_LT(Clock::now() - cancelled, std::chrono::seconds(8)) << "Cancel ends the download at once";
+    const auto during = [&](const std::string& file, int32_t low, int32_t high) {
+        return std::any_of(shown.begin(), shown.end(), [&](const Shown& s) {
+            return s.file == file && s.max == 2080 && s.position > low && s.position < high;
+        });
+    };
+    EXPECT_TRUE(during("a.bin", 0, 80)) << "the first file's progress";
+    EXPECT_TRUE(during("b.bin", 80, 2080)) << "the second file's progress";
+    EXPECT_EQ(dir_.Read("game/UpDate/a.bin"), first);
+    EXPECT_FALSE(std::filesystem::exists(Home() + "/UpDate/b.bin"));
     form_->FormDestroy(form_.get());
 }
 

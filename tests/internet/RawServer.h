@@ -1,8 +1,9 @@
 // A server on 127.0.0.1 that speaks raw bytes, for the replies an HTTP library would not send:
 // it closes every connection at once, holds them unanswered, drips a header that never ends (a
 // status line, then a header line every 100 ms, 40 in all, unless the client hangs up first), or
-// answers each request with the bytes a function makes of its target and closes. One
-// connection at a time; every wait is bounded, so the server ends with its test.
+// answers each request with the bytes a function makes of its target and closes, the body of
+// chosen targets sent slowly. One connection at a time; every wait is bounded, so the server
+// ends with its test.
 #pragma once
 
 #include <arpa/inet.h>
@@ -55,6 +56,12 @@ public:
     bool ClientLeft() {
         for (int i = 0; i < 1000 && !dripped_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return left_;
+    }
+    // Answers to targets that hold `text` send their head at once and their body in pieces of
+    // `piece` bytes, `pause` apart, until the client hangs up or the server stops.
+    void SlowBody(std::string text, size_t piece, std::chrono::milliseconds pause) {
+        std::lock_guard lock(mutex_);
+        slow_ = {std::move(text), std::max<size_t>(piece, 1), pause};
     }
     // The answered requests whose target holds the text.
     int Requests(const std::string& text) {
@@ -115,9 +122,33 @@ private:
             targets_.push_back(target);
         }
         const std::string reply = answer_ ? answer_(target) : std::string();
-        (void)::send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
+        Slow slow;
+        {
+            std::lock_guard lock(mutex_);
+            if (!slow_.text.empty() && target.find(slow_.text) != std::string::npos) slow = slow_;
+        }
+        const size_t head = reply.find("\r\n\r\n");
+        if (slow.text.empty() || head == std::string::npos) {
+            (void)::send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
+        } else {
+            bool sent = Send(c, reply.substr(0, head + 4));
+            for (size_t at = head + 4; sent && at < reply.size() && !stop_; at += slow.piece) {
+                sent = Send(c, reply.substr(at, slow.piece));
+                for (auto left = slow.pause; left.count() > 0 && !stop_; left -= std::chrono::milliseconds(10))
+                    std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(10)));
+            }
+        }
         ::close(c);
     }
+    static bool Send(int c, const std::string& bytes) {
+        return ::send(c, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    }
+
+    struct Slow {
+        std::string text;
+        size_t piece = 0;
+        std::chrono::milliseconds pause{0};
+    };
 
     Mode mode_;
     Answerer answer_;
@@ -129,6 +160,7 @@ private:
     std::vector<int> held_;
     std::mutex mutex_;
     std::vector<std::string> targets_;
+    Slow slow_;
     std::thread thread_;
 };
 

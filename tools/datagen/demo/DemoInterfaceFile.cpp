@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <stdexcept>
 
 #include "engine/gpInterface.h"
@@ -50,9 +51,30 @@ const Command interfaceCommand("interface", "interface OUT [NAMETABLE]  write th
         return 0;
     });
 
+// Keeps the widgets of classes not seen before and the widgets on the way to them; false
+// when nothing of the record is kept.
+bool KeepFirstOfEachClass(WidgetRecord& record, std::set<std::string>& seen) {
+    const bool first = seen.insert(record.className).second;
+    std::vector<WidgetRecord> kept;
+    for (WidgetRecord& child : record.children)
+        if (KeepFirstOfEachClass(child, seen)) kept.push_back(std::move(child));
+    record.children = std::move(kept);
+    return first || !record.children.empty();
+}
+
+// The seeds are the demo's menus with one widget of each class where the demo has it: the
+// reader's code for every class at a fraction of the whole description's 88 KB. Records
+// nested past the reader's depth come from the plain seeds.
 const SeedWriter interfaceSeeds("fuzz_interface_file", [](const SeedSink& put) {
-    put("demo", InterfaceDescription());
-    for (const auto& [name, bytes] : DamagedInterfaceFiles(InterfaceDescriptionFile())) put("demo_" + name, bytes);
+    InterfaceFile file = InterfaceDescriptionFile();
+    std::set<std::string> seen;
+    std::vector<WidgetRecord> kept;
+    for (WidgetRecord& form : file.widgets)
+        if (KeepFirstOfEachClass(form, seen)) kept.push_back(std::move(form));
+    file.widgets = std::move(kept);
+    put("demo", BuildInterfaceFile(file));
+    for (const auto& [name, bytes] : DamagedInterfaceFiles(file))
+        if (!name.starts_with("nested_")) put("demo_" + name, bytes);
 });
 
 }  // namespace

@@ -1,10 +1,18 @@
 // The demo data joins the seed corpora of its readers: the containers and level sets, the
-// name tables, description records, wave list, pictures, sounds and tunes.
+// name tables, description records, wave list, pictures, sounds and tunes. Where the demo's
+// files are large (containers, full-screen pictures), their seeds are small copies in the
+// same formats: a whole demo container costs its reader about 100 ms an input, a small copy
+// reaches the same code in a fraction of a millisecond.
 #include <map>
+#include <set>
 
+#include "tools/datagen/Bmp.h"
 #include "tools/datagen/ClassesWriter.h"
+#include "tools/datagen/DialogData.h"
+#include "tools/datagen/Jpeg.h"
 #include "tools/datagen/Seeds.h"
 #include "tools/datagen/WorldWriter.h"
+#include "tools/datagen/demo/DemoArtBackgrounds.h"
 #include "tools/datagen/demo/DemoClasses.h"
 #include "tools/datagen/demo/DemoDataSet.h"
 #include "tools/datagen/demo/DemoNames.h"
@@ -27,9 +35,78 @@ const std::string* Entry(const std::vector<ContainerSection>& sections, const st
     return nullptr;
 }
 
+uint32_t U32(const std::string& b, size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v |= uint32_t(uint8_t(b[at + i])) << (8 * i);
+    return v;
+}
+uint16_t U16(const std::string& b, size_t at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
+
+// A JPEG of the demo's encoder, a few blocks large.
+std::string SmallJpeg() { return EncodeJpegPicture(MenuBackdrop(24, 16, 1)); }
+
+// An entry in the same format at a few pixels. A BMP keeps its depth, compression, header
+// size, orientation and bit fields, and the bytes behind it (a dialog's region) become a
+// region of the small picture; JPEG data, length-prefixed or not, becomes a small JPEG;
+// anything else keeps its first 160 bytes (a 144-byte record, a string, a header). `kind`
+// names the format.
+std::string SmallEntry(const std::string& entry, std::string* kind = nullptr) {
+    constexpr int kWidth = 12, kHeight = 8;
+    std::string what = "other";
+    std::string small = entry.substr(0, 160);
+    if (entry.size() >= 66 && entry.compare(0, 2, "BM") == 0) {
+        const uint32_t infoSize = U32(entry, 14);
+        const bool core = infoSize == 12;
+        const int bitCount = core ? U16(entry, 24) : U16(entry, 28);
+        const uint32_t compression = core ? 0 : U32(entry, 30);
+        BmpOptions options;
+        options.core = core;
+        if (!core) options.infoSize = infoSize;
+        options.topDown = !core && int32_t(U32(entry, 22)) < 0;
+        options.rle = (compression == 1 && bitCount == 8) || (compression == 2 && bitCount == 4);
+        options.bitFields = compression == 3 && (bitCount == 16 || bitCount == 32);
+        const bool region = U32(entry, 2) < entry.size();
+        if (std::set<int>{1, 4, 8, 16, 24, 32}.contains(bitCount) && (compression == 0 || options.rle || options.bitFields) &&
+            (core || infoSize == 40 || infoSize == 108 || infoSize == 124)) {
+            const BmpPicture picture =
+                options.bitFields ? TestPicture(kWidth, kHeight, bitCount, U32(entry, 54), U32(entry, 58), U32(entry, 62))
+                                  : TestPicture(kWidth, kHeight, bitCount);
+            small = EncodeBmp(picture, options);
+            if (region) small += RegionBytes({{0, 0, kWidth, kHeight}});
+            what = "bmp" + std::to_string(bitCount) + "/" + std::to_string(compression) + "/" + std::to_string(infoSize) +
+                   (options.topDown ? "/down" : "") + (region ? "/region" : "");
+        }
+    } else if (entry.size() >= 6 && entry.compare(4, 2, "\xFF\xD8") == 0) {
+        small = LengthPrefixed(SmallJpeg());
+        what = "jpeg/prefixed";
+    } else if (entry.compare(0, 2, "\xFF\xD8") == 0) {
+        small = SmallJpeg();
+        what = "jpeg";
+    }
+    if (kind) *kind = what;
+    return small;
+}
+
+// A container's sections with the first entry of each format a section holds, small. The
+// reader's time grows with the entries squared: a few per section keep it quick.
+std::vector<ContainerSection> SmallContainer(const std::vector<ContainerSection>& sections) {
+    std::vector<ContainerSection> out;
+    for (const ContainerSection& s : sections) {
+        ContainerSection small{s.name, {}};
+        std::set<std::string> kinds;
+        for (const ContainerEntry& e : s.entries) {
+            std::string kind;
+            std::string data = SmallEntry(e.data, &kind);
+            if (kinds.insert(kind).second) small.entries.push_back({e.name, std::move(data)});
+        }
+        out.push_back(std::move(small));
+    }
+    return out;
+}
+
 const SeedWriter containerSeeds("fuzz_container", [](const SeedSink& put) {
-    for (const DemoFile& f : DataSet().Files())
-        if (f.path.ends_with(".bif") || f.path.ends_with(".ig")) put("demo_" + f.path.substr(f.path.rfind('/') + 1), f.bytes);
+    put("demo_Demo2", BuildContainer(SmallContainer(DataSet().gameData)));
+    for (const DemoLevelSetData& s : DataSet().levelSets) put("demo_" + s.set.FileTitle(), BuildContainer(SmallContainer(s.sections)));
 });
 
 const SeedWriter levelSetSeeds("fuzz_level_set", [](const SeedSink& put) {
@@ -64,7 +141,7 @@ const SeedWriter bmpSeeds("fuzz_bmp", [](const SeedSink& put) {
 });
 
 const SeedWriter jpegSeeds("fuzz_jpeg", [](const SeedSink& put) {
-    put("demo_backdrop", *Entry(DataSet().gameData, "BMP", "Main_Backdrop"));
+    put("demo_backdrop", SmallEntry(*Entry(DataSet().gameData, "BMP", "Main_Backdrop")));
 });
 
 const SeedWriter waveSeeds("fuzz_wave", [](const SeedSink& put) {
@@ -100,7 +177,7 @@ const SeedWriter gameTextSeeds("fuzz_game_texts", [](const SeedSink& put) {
 
 const SeedWriter dialogPictureSeeds("fuzz_dialog_picture", [](const SeedSink& put) {
     for (const char* key : {"Pal_Option_Win", "Pal_MessageBox", "Win_Button_Ok"})
-        if (const std::string* data = Entry(DataSet().gameData, "BMP", key)) put(std::string("demo_") + key, *data);
+        if (const std::string* data = Entry(DataSet().gameData, "BMP", key)) put(std::string("demo_") + key, SmallEntry(*data));
 });
 
 }  // namespace
