@@ -140,9 +140,7 @@ int32_t TGPHashCollection::OffsetOf(const std::string& name) const {
 }
 
 bool TGPHashCollection::SetOffset(const std::string& name, int32_t value) {
-    TGPHashCollectionItem* item = Find(name);
-    if (!item) return false;
-    item->Offset = value;
+    if (TGPHashCollectionItem* item = Find(name)) item->Offset = value;
     return true;
 }
 

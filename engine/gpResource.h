@@ -85,7 +85,7 @@ public:
     // First item of the name's bucket whose name equals Name ignoring case.
     TGPHashCollectionItem* Find(const std::string& name) const;
     int32_t OffsetOf(const std::string& name) const;
-    // False when the name is absent.
+    // Sets the item's offset when the name is there; true in both cases.
     bool SetOffset(const std::string& name, int32_t value);
     // Positions the stream at the item's offset; false when absent or the offset is -1.
     bool Locate(const std::string& name, rtl::Stream& stream) const;

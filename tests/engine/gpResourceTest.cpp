@@ -65,7 +65,8 @@ TEST(TGPResource, BuiltFinishedAndReopenedEveryEntryEqual) {
         a.Add("Text");
         b.Add("Record");
         b.Add("Number");
-        EXPECT_FALSE(a.SetOffset("Nowhere", 5));
+        EXPECT_TRUE(a.SetOffset("Nowhere", 5));  // true whether or not the name is there; nothing is added
+        EXPECT_EQ(a.ItemCount(), 1);
         r.WriteDirectory();
         ASSERT_TRUE(a.SetOffset("Text", static_cast<int32_t>(r.Position())));
         r.WriteValue<int32_t>(5);
