@@ -267,12 +267,13 @@ public:
     void InitSaveContainer();
     std::string SaveContainerFile() const;
     // At start: finishes a rewrite of the files the game replaces (the game data file, the
-    // saved games, the registry, and whatever lies in the resource folder, the screenshot
-    // folder and the hall-of-fame page's folder) that a crash interrupted, and removes
-    // temporary files of copies that no longer run; each is logged.
+    // saved games, the registry and the hall-of-fame page, through their links, and whatever
+    // lies in the resource folder, the screenshot folder and the page's folder) that a crash
+    // interrupted, and removes temporary files of copies that no longer run; each is logged.
     void TidyStoredFiles(const std::string& gameData);
-    // The hall-of-fame page's folder (a real path).
+    // The hall-of-fame page's folder (a real path), and the page in it.
     std::string TopListFolder() const;
+    std::string TopListPage() const;
     // HKEY_CURRENT_USER "\SOFTWARE\<CompanyName>\<ProductName>" of the version block.
     std::string OptionsKey() const;
 
