@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <span>
 #include <string_view>
@@ -241,6 +242,8 @@ public:
 
     // Appends "Class <tag> with message '<text>'.\r\n" to the log.
     void WriteLog(std::string_view tag, std::string_view text);
+    // WriteLog the first time in a run that this tag comes with this text; repeats are dropped.
+    void WriteLogOnce(std::string_view tag, std::string_view text);
     // Inside a catch block: the log line "<tag>" / "<class name>:<message>" of the exception
     // being handled.
     void WriteLogException(std::string_view tag);
@@ -264,12 +267,13 @@ public:
     void InitSaveContainer();
     std::string SaveContainerFile() const;
     // At start: finishes a rewrite of the files the game replaces (the game data file, the
-    // saved games, the registry, and whatever lies in the resource folder, the screenshot
-    // folder and the hall-of-fame page's folder) that a crash interrupted, and removes
-    // temporary files of copies that no longer run; each is logged.
+    // saved games, the registry and the hall-of-fame page, through their links, and whatever
+    // lies in the resource folder, the screenshot folder and the page's folder) that a crash
+    // interrupted, and removes temporary files of copies that no longer run; each is logged.
     void TidyStoredFiles(const std::string& gameData);
-    // The hall-of-fame page's folder (a real path).
+    // The hall-of-fame page's folder (a real path), and the page in it.
     std::string TopListFolder() const;
+    std::string TopListPage() const;
     // HKEY_CURRENT_USER "\SOFTWARE\<CompanyName>\<ProductName>" of the version block.
     std::string OptionsKey() const;
 
@@ -532,8 +536,11 @@ public:
     // one is there already; a preview that cannot be written leaves the set listed. `note`
     // receives why the set is left out, or why its preview was not written. Raises on damaged
     // data.
+    // `pictureFailure` receives why a preview that the set holds does not read (none is then
+    // written).
     static bool ReadSubjectEntry(engine::TGPResource& container, const std::string& fileName,
-                                 const std::string& previewFolder, TSubjectEntry& entry, std::string* note = nullptr);
+                                 const std::string& previewFolder, TSubjectEntry& entry, std::string* note = nullptr,
+                                 std::string* pictureFailure = nullptr);
     // The speed pair of a difficulty from the difficulty speed table; outside 1..3 5/20.
     std::array<int32_t, 2> DifficultySpeed(int32_t difficulty) const;
 
@@ -626,6 +633,7 @@ private:
     bool optionsLoaded_ = false;  // options read in this run: only then written back
     bool configLoaded_ = false;   // configuration read in this run: only then written back
     bool comInitialized_ = false;
+    std::set<std::string> loggedOnce_;  // the lines WriteLogOnce wrote in this run
     bool hotKeyRegistered_ = false;
     bool handlerInstalled_ = false;
     // What the internet object's creation leaves to tell once the game data is open.

@@ -151,10 +151,15 @@ void TDlg_Sprallion::StorePendingSave() {
         if (Kernel && Kernel->Resource) {
             const std::string key = rtl::Format("LevelPreView_%D", {FieldInt(Kernel->KernelRecord.Level) + 1});
             std::unique_ptr<media::TGPBitmap> picture;
-            if (Kernel->Resource->ReadBitmap("PreView_Level", key, picture) != 3 && picture) {
+            std::string failure;
+            if (Kernel->Resource->ReadBitmap("PreView_Level", key, picture, &failure) != 3 && picture) {
                 rtl::MemoryStream bytes;
                 PreviewOf(*picture)->SaveToStream(bytes);
                 preview.assign(reinterpret_cast<const char*>(bytes.Memory()), static_cast<size_t>(bytes.Size()));
+            } else if (!failure.empty()) {
+                // Read again at every start of the level, reported at the first.
+                WriteLogOnce("StorePendingSave", rtl::Format("%S: the preview %S does not read: %S",
+                                                             {Kernel->Resource->FileName(), Kernel->Resource->LastEntry(), failure}));
             }
         }
     } catch (...) {

@@ -129,6 +129,7 @@ void PumpGameMessages(void*) { platform::window::PumpOnce(platform::window::Main
 }  // namespace
 
 std::string TDlg_Sprallion::TopListFolder() const { return RealFolder(ProgramDir, kTopListFolder.Plain()); }
+std::string TDlg_Sprallion::TopListPage() const { return TopListFolder() + "/" + kPageFile.Plain(); }
 
 void TDlg_Sprallion::CreateInternetObject() {
     rtl::RandSeed = platform::clock::TickCount();

@@ -72,6 +72,12 @@ std::string TDlg_Sprallion::LogFileName() const {
     return engine::RealPath(engine::JoinDataPath(ProgramDir, "Exception.Log"));
 }
 
+void TDlg_Sprallion::WriteLogOnce(std::string_view tag, std::string_view text) {
+    std::string line(tag);
+    line.append(1, '\0').append(text);
+    if (loggedOnce_.insert(std::move(line)).second) WriteLog(tag, text);
+}
+
 void TDlg_Sprallion::WriteLog(std::string_view tag, std::string_view text) {
     if (!LoggingEnabled) return;
     try {

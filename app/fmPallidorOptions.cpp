@@ -148,11 +148,13 @@ bool TDlg_Sprallion::CheckSystemAndLanguage() {
 }
 
 void TDlg_Sprallion::TidyStoredFiles(const std::string& gameData) {
-    const std::string files[] = {gameData, SaveContainerFile(), reg::DefaultRegistryFileName()};
+    // Through their links: the journal and the temporaries of a file reached by a link lie
+    // beside the file it leads to, wherever that is.
+    const std::string files[] = {gameData, SaveContainerFile(), reg::DefaultRegistryFileName(), TopListPage()};
     for (const std::string& file : files)
         for (const std::string& done : rtl::RecoverReplacement(file)) WriteLog("TidyStoredFiles", done);
-    // Screenshots, level previews and the hall-of-fame page have names of their own: every
-    // journal and stale temporary file of their folders.
+    // Screenshots and level previews have names of their own: every journal and stale temporary
+    // file of their folders, and of the page's.
     const std::string folders[] = {engine::RealPath(engine::ResourceFolders().Resource),
                                    engine::RealPath(engine::ResourceFolders().PrnScr), TopListFolder()};
     for (const std::string& folder : folders)

@@ -61,7 +61,8 @@ void SetLabel(engine::TGPForm* form, const std::string& name, const std::string&
 }  // namespace
 
 bool TDlg_Sprallion::ReadSubjectEntry(engine::TGPResource& container, const std::string& fileName,
-                                      const std::string& previewFolder, TSubjectEntry& entry, std::string* note) {
+                                      const std::string& previewFolder, TSubjectEntry& entry, std::string* note,
+                                      std::string* pictureFailure) {
     const auto leftOut = [note](std::string why) {
         if (note) *note = std::move(why);
         return false;
@@ -78,9 +79,12 @@ bool TDlg_Sprallion::ReadSubjectEntry(engine::TGPResource& container, const std:
     const std::string previewFile = previewFolder + "/" + title + ".BMP";
     if (engine::IsPlainFileName(title) && !PreviewLoads(previewFile)) {
         std::unique_ptr<media::TGPBitmap> bitmap;
+        std::string failure;
         try {
-            if (container.ReadBitmap("PreView_Level", title, bitmap) != media::gpbUnknown && bitmap)
+            if (container.ReadBitmap("PreView_Level", title, bitmap, &failure) != media::gpbUnknown && bitmap)
                 bitmap->SaveToFile(previewFile);
+            else if (!failure.empty() && pictureFailure)
+                *pictureFailure = rtl::Format("the preview %S does not read: %S", {container.LastEntry(), failure});
         } catch (const rtl::Exception& e) {
             if (note) *note = rtl::Format("the preview is not written: %S:%S", {e.className(), e.message()});
         }
@@ -172,9 +176,11 @@ void TDlg_Sprallion::On_Link_NewGame_Show(TObject*) {
         try {
             engine::TGPResource container(engine::RealPath(folder + "/" + name), rtl::fmOpenRead);
             TSubjectEntry entry;
-            std::string note;
-            const bool listed = ReadSubjectEntry(container, name, folder, entry, &note);
+            std::string note, pictureFailure;
+            const bool listed = ReadSubjectEntry(container, name, folder, entry, &note, &pictureFailure);
             if (!note.empty()) WriteLog("NewGameList", rtl::Format(listed ? "%S: %S" : "%S left out: %S", {name, note}));
+            // Tried again at every showing of the panel, reported at the first.
+            if (!pictureFailure.empty()) WriteLogOnce("NewGameList", rtl::Format("%S: %S", {name, pictureFailure}));
             if (!listed) continue;
             grid->SetCell(0, row++, entry.Header.Title);
             SubjectList->push_back(std::move(entry));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/gpClasses.h"
 #include "media/gpBitmap.h"
 #include "rtl/StringList.h"
 #include "rtl/Text.h"
@@ -139,9 +140,7 @@ int32_t TGPHashCollection::OffsetOf(const std::string& name) const {
 }
 
 bool TGPHashCollection::SetOffset(const std::string& name, int32_t value) {
-    TGPHashCollectionItem* item = Find(name);
-    if (!item) return false;
-    item->Offset = value;
+    if (TGPHashCollectionItem* item = Find(name)) item->Offset = value;
     return true;
 }
 
@@ -308,12 +307,14 @@ bool TGPResource::Locate(const std::string& section, const std::string& key) {
     return true;
 }
 
-std::unique_ptr<rtl::SubStream> TGPResource::OpenEntry(const std::string& section, const std::string& key) {
+std::unique_ptr<rtl::SubStream> TGPResource::OpenEntry(const std::string& section, const std::string& key,
+                                                       int64_t limit) {
     const TGPHashCollection* sub = GetSection(section);
     const TGPHashCollectionItem* item = sub ? sub->Find(key) : nullptr;
     if (!item || item->Offset < 0 || item->Offset > Size()) return nullptr;
     NoteEntry(section, key);
-    return std::make_unique<rtl::SubStream>(*this, item->Offset, std::max<int64_t>(EntryRoom(item->Offset), 0));
+    const int64_t room = std::clamp<int64_t>(EntryRoom(item->Offset), 0, std::max<int64_t>(limit, 0));
+    return std::make_unique<rtl::SubStream>(*this, item->Offset, room);
 }
 
 std::string TGPResource::ReadString(const std::string& section, const std::string& key) {
@@ -333,13 +334,18 @@ int32_t TGPResource::ReadInt(const std::string& section, const std::string& key)
 }
 
 uint8_t TGPResource::ReadBitmap(const std::string& section, const std::string& key,
-                                std::unique_ptr<media::TGPBitmap>& bitmap) {
-    if (!Locate(section, key)) return 3;
+                                std::unique_ptr<media::TGPBitmap>& bitmap, std::string* failure) {
+    const std::unique_ptr<rtl::SubStream> entry = OpenEntry(section, key, kEntryReadLimit);
+    if (!entry) return 3;
     try {
         if (!bitmap) bitmap = std::make_unique<media::TGPBitmap>();
-        bitmap->LoadFromStream(*this);
+        bitmap->LoadFromStream(*entry);
         return bitmap->FormatKind;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (failure) {
+            const auto* known = dynamic_cast<const rtl::Exception*>(&e);
+            *failure = known ? std::string(known->className()) + ":" + known->message() : e.what();
+        }
         bitmap.reset();
         return 3;
     }

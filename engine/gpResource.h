@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,7 +85,7 @@ public:
     // First item of the name's bucket whose name equals Name ignoring case.
     TGPHashCollectionItem* Find(const std::string& name) const;
     int32_t OffsetOf(const std::string& name) const;
-    // False when the name is absent.
+    // Sets the item's offset when the name is there; true in both cases.
     bool SetOffset(const std::string& name, int32_t value);
     // Positions the stream at the item's offset; false when absent or the offset is -1.
     bool Locate(const std::string& name, rtl::Stream& stream) const;
@@ -141,9 +142,10 @@ public:
     // Positions the container at the entry's data.
     bool Locate(const std::string& section, const std::string& key);
     // A view of the entry's bytes alone, up to the next entry or sub-directory or the end of
-    // the file, positions counted from its first byte; nil when absent. It reads through the
-    // container, which must outlive it.
-    std::unique_ptr<rtl::SubStream> OpenEntry(const std::string& section, const std::string& key);
+    // the file (and at most `limit` bytes), positions counted from its first byte; nil when
+    // absent. It reads through the container, which must outlive it.
+    std::unique_ptr<rtl::SubStream> OpenEntry(const std::string& section, const std::string& key,
+                                              int64_t limit = std::numeric_limits<int64_t>::max());
     // "Section/Key" of the entry last found by Locate, OpenEntry or ReadEntryBytes: what a
     // reader that failed was reading, for the log. Empty before any.
     const std::string& LastEntry() const { return lastEntry_; }
@@ -152,9 +154,11 @@ public:
     // The entry's length-prefixed text; empty when absent or longer than the entry.
     std::string ReadString(const std::string& section, const std::string& key);
     int32_t ReadInt(const std::string& section, const std::string& key);         // 0 when absent
-    // 3 when absent or unreadable (Bitmap is then nil); else the picture kind loaded.
+    // 3 when absent or unreadable (Bitmap is then nil); else the picture kind loaded. The
+    // picture is read from its entry's bytes alone (at most kEntryReadLimit of them): one that
+    // needs more is unreadable. `failure`, when given, receives what the loader raised.
     uint8_t ReadBitmap(const std::string& section, const std::string& key,
-                       std::unique_ptr<media::TGPBitmap>& bitmap);
+                       std::unique_ptr<media::TGPBitmap>& bitmap, std::string* failure = nullptr);
     // Writes the picture as a BMP file at the entry: 1 done; 0 when the entry is absent or
     // the picture does not fit before the next entry (or the end of the data).
     uint8_t WriteBitmap(const std::string& section, const std::string& key, const media::TDIB& bitmap);

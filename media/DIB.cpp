@@ -137,6 +137,8 @@ const std::shared_ptr<TDIBSharedImage>& EmptyImage() {
     return empty;
 }
 
+int64_t RowBytes(int width, int bitCount) { return ((static_cast<int64_t>(bitCount) * width + 31) >> 5) * 4; }
+
 bool ValidFor(int bitCount, const TPixelFormat& f) {
     if (bitCount == 16) return f.SameMasks(PixelFormat555()) || f.SameMasks(PixelFormat565());
     return f.SameMasks(PixelFormat888());
@@ -150,8 +152,7 @@ TDIBSharedImage::~TDIBSharedImage() {
     if (Palette != 0) PaletteManager().DeletePalette(Palette);
 }
 
-void TDIBSharedImage::NewImage(int width, int height, bool compressed, const TRGBQuads& colorTable,
-                               const TPixelFormat& pixelFormat, int bitCount) {
+int64_t TDIBSharedImage::CheckedSize(int width, int height, const TPixelFormat& pixelFormat, int bitCount) {
     switch (bitCount) {
         case 1: case 4: case 8: case 16: case 24: case 32: break;
         default: throw rtl::EInvalidGraphicOperation("Bitcount in invalid (" + std::to_string(bitCount) + ")");
@@ -159,9 +160,15 @@ void TDIBSharedImage::NewImage(int width, int height, bool compressed, const TRG
     if (!ValidFor(bitCount, pixelFormat)) throw rtl::EInvalidGraphicOperation("PixelFormat in invalid");
     if (width <= 0 || height <= 0 || width > kMaxDIBSide || height > kMaxDIBSide)
         throw rtl::EOutOfResources("DIB cannot be made");
-    const int64_t rowSize = ((static_cast<int64_t>(bitCount) * width + 31) >> 5) * 4;
-    const int64_t size = rowSize * height;
+    const int64_t size = RowBytes(width, bitCount) * height;
     if (size > kMaxDIBBytes) throw rtl::EOutOfResources("DIB cannot be made");
+    return size;
+}
+
+void TDIBSharedImage::NewImage(int width, int height, bool compressed, const TRGBQuads& colorTable,
+                               const TPixelFormat& pixelFormat, int bitCount) {
+    const int64_t size = CheckedSize(width, height, pixelFormat, bitCount);
+    const int64_t rowSize = RowBytes(width, bitCount);
 
     if (Palette != 0) PaletteManager().DeletePalette(Palette);
     BitCount = bitCount;

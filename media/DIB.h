@@ -108,6 +108,9 @@ public:
     // the image is larger than this build allows.
     void NewImage(int width, int height, bool compressed, const TRGBQuads& colorTable,
                   const TPixelFormat& pixelFormat, int bitCount);
+    // The bytes of pixels NewImage would make, checked as NewImage checks (and raising alike),
+    // so that a reader can weigh them against its data before anything is allocated.
+    static int64_t CheckedSize(int width, int height, const TPixelFormat& pixelFormat, int bitCount);
     // A private copy: a compressed image decoded, any other duplicated byte for byte.
     std::unique_ptr<TDIBSharedImage> Duplicate() const;
     TPaletteHandle GetPalette();

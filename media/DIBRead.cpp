@@ -9,6 +9,8 @@ namespace media {
 namespace {
 
 constexpr const char* kInvalid = "DIB is invalid";
+// A run-length picture this small is decoded whatever its data fills.
+constexpr int64_t kAnyRLEPixels = int64_t{1} << 16;
 
 [[noreturn]] void Invalid() { throw rtl::EInvalidGraphic(kInvalid); }
 
@@ -105,18 +107,28 @@ void TDIB::ReadDIB(rtl::Stream& stream, int64_t fileStart, int64_t pixelOffset) 
         stream.SetPosition(fileStart + pixelOffset);
     }
 
-    auto image = std::make_shared<TDIBSharedImage>();
-    image->NewImage(static_cast<int>(width), static_cast<int>(std::abs(height)), compressed, table, format, bitCount);
+    // Nothing is allocated before the stream is known to hold what the picture needs.
+    const int rows = static_cast<int>(std::abs(height));
+    const int64_t size = TDIBSharedImage::CheckedSize(static_cast<int>(width), rows, format, bitCount);
+    int64_t count = 0;  // RLE data: what the header says, but never more than the stream holds
     if (compressed) {
-        // RLE data: what the header says, but never more than the stream holds.
-        int64_t count = stream.Remaining();
+        count = stream.Remaining();
         if (imageSize > 0) count = std::min<int64_t>(count, imageSize);
         count = std::min<int64_t>(count, kMaxDIBBytes);
+        // Two bytes of runs fill at most 255 pixels: a picture larger than its data can fill is
+        // refused before its decoding makes a field of blanks many times the data's size.
+        if (width * rows > std::max(kAnyRLEPixels, count / 2 * 255)) Invalid();
+    } else if (stream.Remaining() < size) {
+        throw rtl::EReadError(rtl::texts::SReadError);
+    }
+
+    auto image = std::make_shared<TDIBSharedImage>();
+    image->NewImage(static_cast<int>(width), rows, compressed, table, format, bitCount);
+    if (compressed) {
         image->Compression = static_cast<int>(compression);
         image->CompressedData.resize(static_cast<size_t>(count));
         stream.ReadBuffer(image->CompressedData.data(), count);
     } else {
-        if (stream.Remaining() < image->Size) throw rtl::EReadError(rtl::texts::SReadError);
         if (height > 0) {
             stream.ReadBuffer(image->PBits(), image->Size);
         } else {

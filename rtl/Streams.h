@@ -188,8 +188,11 @@ private:
 // the name and beside the file its links lead to). Never raises; answers what it did, one line
 // each, for the caller's log.
 std::vector<std::string> RecoverReplacement(const std::string& fileName);
-// The same for every file of a folder, whatever its name: finishes each "<file>.~journal" and
-// removes each "<file>.~<process id>.<unique>" of a process that no longer runs.
+// The same for every file of a folder, whatever its name: finishes each "<file>.~journal" whose
+// file is a regular file (not a link, which is never followed here), and removes each
+// "<file>.~<process id>.<unique>" of a process that no longer runs. A journal beside a link,
+// beside no file or anything else, or one that is no regular file itself, is reported and
+// renamed "<file>.~journal.unused" (numbered when taken), where it stays for the player.
 std::vector<std::string> RecoverReplacementsIn(const std::string& folder);
 
 // Writes a whole file through a FileReplacement: a crash leaves the old file or the new one.

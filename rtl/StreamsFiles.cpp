@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "rtl/Format.h"
@@ -25,6 +26,7 @@ bool Fails(std::string_view step) { return AtomicWriteFault() && AtomicWriteFaul
 
 constexpr int kMaxLinkHops = 40;
 constexpr const char* kJournalSuffix = ".~journal";
+constexpr const char* kUnusedSuffix = ".unused";  // behind a journal set aside
 
 std::string DirOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -111,11 +113,11 @@ bool AllZero(const uint8_t* p, size_t n) {
 // Rewrites `to` in place with the bytes of `from`: room first (so a full disk fails before a
 // byte changes), then the bytes, the length and a flush. False with errno set; `touched` tells
 // whether `to` was changed before the failure.
-bool CopyInto(const std::string& from, const std::string& to, bool& touched) {
+bool CopyInto(const std::string& from, const std::string& to, bool& touched, int toFlags = 0) {
     touched = false;
     const int in = OpenRegularFile(from, O_RDONLY);
     if (in < 0) return false;
-    const int out = OpenRegularFile(to, O_WRONLY);
+    const int out = OpenRegularFile(to, O_WRONLY | toFlags);
     if (out < 0) {
         const int error = errno;
         ::close(in);
@@ -342,17 +344,39 @@ void FileReplacement::CommitInPlace() {
 namespace {
 
 // Finishes the in-place rewrite of `target` that its journal holds, when there is one.
-void FinishJournal(const std::string& target, std::vector<std::string>& done) {
+// `targetFlags` go to the open of the target (O_NOFOLLOW: never through a link).
+void FinishJournal(const std::string& target, std::vector<std::string>& done, int targetFlags = 0) {
     const std::string journal = target + kJournalSuffix;
     struct stat st {};
     if (::lstat(journal.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
     bool touched = false;
-    if (CopyInto(journal, target, touched)) {
+    if (CopyInto(journal, target, touched, targetFlags)) {
         ::unlink(journal.c_str());
         done.push_back("finished the interrupted rewrite of " + target);
     } else {
         done.push_back("cannot finish the interrupted rewrite of " + target + ": " + FileErrorText(errno));
     }
+}
+
+// Renames a journal that is not to be finished to "<journal>.unused" (".1", ".2", ... behind it
+// when that is taken), a name that neither recovery nor tidying takes as its own, and leaves it
+// there for the player to look at. Once renamed it is not met again.
+void SetJournalAside(const std::string& journal, const std::string& why, std::vector<std::string>& done) {
+    for (int n = 0; n < 100; ++n) {
+        const std::string kept = journal + kUnusedSuffix + (n == 0 ? "" : "." + std::to_string(n));
+        int moved = ::renameat2(AT_FDCWD, journal.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE);
+        if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) {  // a file system without it
+            struct stat st {};
+            if (::lstat(kept.c_str(), &st) == 0) errno = EEXIST;
+            else moved = ::rename(journal.c_str(), kept.c_str());
+        }
+        if (moved == 0) {
+            done.push_back("set aside the journal " + journal + " as " + kept + ": " + why);
+            return;
+        }
+        if (errno != EEXIST) break;
+    }
+    done.push_back("cannot set aside the journal " + journal + " (" + why + "): " + FileErrorText(errno));
 }
 
 void RemoveStale(const std::vector<std::string>& stale, std::vector<std::string>& done) {
@@ -406,7 +430,20 @@ std::vector<std::string> RecoverReplacementsIn(const std::string& folder) {
         if (pid > 0 && !ProcessRuns(pid)) stale.push_back(dir + "/" + std::string(name));
     }
     ::closedir(listing);
-    for (const std::string& target : journals) FinishJournal(target, done);
+    // The game journals only beside a regular file it rewrites in place (beside a link's target,
+    // never beside the link), so any other journal was planted or outlived its file: it is set
+    // aside, never finished through a link or into a name that is gone.
+    for (const std::string& target : journals) {
+        struct stat journal {}, file {};
+        const char* why = nullptr;
+        if (::lstat((target + kJournalSuffix).c_str(), &journal) != 0) continue;  // gone meanwhile
+        if (!S_ISREG(journal.st_mode)) why = "it is not a regular file";
+        else if (::lstat(target.c_str(), &file) != 0) why = "its file is gone";
+        else if (S_ISLNK(file.st_mode)) why = "its file is a symbolic link";
+        else if (!S_ISREG(file.st_mode)) why = "its file is not a regular file";
+        if (why) SetJournalAside(target + kJournalSuffix, why, done);
+        else FinishJournal(target, done, O_NOFOLLOW);
+    }
     RemoveStale(stale, done);
     return done;
 }

@@ -19,6 +19,9 @@ namespace {
 
 // What a reader takes of the file: far more than any registry of the game holds.
 constexpr size_t kMaxFileBytes = size_t{16} << 20;
+// Room for the keys of a file is made at once for one key in this many bytes (a key line holds at
+// least a root's name); more keys only grow it.
+constexpr size_t kShortestKeyLine = 24;
 
 std::mutex gLogMutex;
 LogHandler& Handler() {
@@ -127,16 +130,37 @@ void Store::Refresh() {
         ::close(fd);
         return;
     }
-    std::string text;
+    // What was read before goes first, and the file is parsed as it is read: neither the old tree
+    // nor the file's text is held beside the new tree.
+    cache_ = Tree();
+    cached_ = false;
+    const size_t expected = std::min<size_t>(static_cast<size_t>(std::max<off_t>(st.st_size, 0)), kMaxFileBytes);
+    RegistryReader reader(expected / kShortestKeyLine);
+    std::vector<char> chunk(64 * 1024);
+    size_t taken = 0;
     bool cut = false;
-    const bool ok = rtl::ReadDescriptor(fd, text, kMaxFileBytes, cut);
-    const int err = errno;
+    for (;;) {
+        const size_t room = kMaxFileBytes - taken;
+        const ssize_t n = ::read(fd, chunk.data(), room == 0 ? 1 : std::min(room, chunk.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            throw ERegistryException("Cannot read the registry file " + fileName_ + ": " + ErrnoText(err));
+        }
+        if (n == 0) break;
+        if (room == 0) {
+            cut = true;
+            break;
+        }
+        taken += static_cast<size_t>(n);
+        reader.Feed(std::string_view(chunk.data(), static_cast<size_t>(n)));
+    }
     ::close(fd);
-    if (!ok) throw ERegistryException("Cannot read the registry file " + fileName_ + ": " + ErrnoText(err));
-    ParseResult parsed = ParseRegistryText(text);
+    ParseResult parsed = reader.Finish();
     if (cut) {
         // Read as a file cut at the limit: what lies before the cut line is kept.
-        if (parsed.sound) parsed.badLine = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+        if (parsed.sound) parsed.badLine = reader.Lines() + 1;
         parsed.sound = false;
         parsed.problem = "the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
     }
@@ -172,28 +196,83 @@ std::optional<Key> Store::SnapshotKey(std::string_view fullPath) {
     return *k;
 }
 
+std::vector<std::string> Store::KeyNames(std::string_view fullPath) {
+    std::lock_guard guard(mutex_);
+    FileLock lock(fileName_, false);
+    Refresh();
+    return ChildNames(cache_, fullPath);
+}
+
 void Store::Modify(const std::function<bool(Tree&)>& change) {
     std::lock_guard guard(mutex_);
     MakeDirs(Dir(fileName_));
     FileLock lock(fileName_, true);
     if (!lock.held()) throw ERegistryException("Cannot lock the registry file " + fileName_ + ": " + ErrnoText(errno));
     Refresh();
-    Tree tree = cache_;
-    if (!change(tree)) return;
-    if (damaged_) {
-        // Keep the damaged original beside the new file before it is replaced.
-        std::string kept = fileName_ + ".damaged";
-        std::string bytes;
-        bool cut = false;
-        if (rtl::ReadRegularFile(fileName_, bytes, kMaxFileBytes, cut)) {
-            ReplaceFile(kept, bytes);
-            const std::string part = cut ? " (its first " + std::to_string(kMaxFileBytes >> 20) + " MiB)" : "";
-            Log("the damaged registry file is kept as " + kept + part);
+    // The change works on the tree read (a copy would double a wide registry); whatever keeps it
+    // from being stored has the file read again at the next use.
+    try {
+        if (!change(cache_)) return;
+        // Never a file the reader would refuse. Within the size the key paths are within their
+        // bound too: every key's full path is written on a line of its own. The text is measured
+        // first and written piece by piece, never held whole.
+        size_t size = 0;
+        FormatRegistryText(cache_, [&size](std::string_view piece) { size += piece.size(); });
+        std::string bound;
+        if (size > kMaxFileBytes)
+            bound = "it would take " + std::to_string(size) + " bytes, more than the " +
+                    std::to_string(kMaxFileBytes) + " the reader takes";
+        else if (cache_.Depth() > kMaxKeyDepth)
+            bound = "a key would be nested deeper than the " + std::to_string(kMaxKeyDepth) + " levels the reader takes";
+        if (!bound.empty()) {
+            const std::string error = "Cannot write the registry file " + fileName_ + ": " + bound + "; the file stays as it was";
+            Log(error);
+            throw ERegistryException(error);
         }
+        if (damaged_) KeepDamaged();
+        WriteTree(cache_);
+    } catch (...) {
+        cached_ = false;
+        throw;
     }
-    ReplaceFile(fileName_, FormatRegistryText(tree));
-    cached_ = false;  // re-read our own file next time, to take its new identity
-    Refresh();
+    // The tree is what was written: only the file's new identity is taken.
+    struct stat st {};
+    if (::stat(fileName_.c_str(), &st) != 0) {
+        cached_ = false;
+        return;
+    }
+    cachedId_ = FileId{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size),
+                       st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    damaged_ = false;
+}
+
+void Store::WriteTree(const Tree& tree) {
+    try {
+        rtl::FileReplacement replacement(fileName_, 0600);
+        FormatRegistryText(tree, [&](std::string_view piece) {
+            for (size_t done = 0; done < piece.size();) {
+                const ssize_t n = ::write(replacement.Descriptor(), piece.data() + done, piece.size() - done);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) throw rtl::EWriteError(std::string(rtl::texts::SWriteError) + ": " + ErrnoText(n < 0 ? errno : ENOSPC));
+                done += static_cast<size_t>(n);
+            }
+        });
+        replacement.Commit();
+    } catch (const rtl::Exception& e) {
+        throw ERegistryException("Cannot write the registry file " + fileName_ + ": " + e.message());
+    }
+}
+
+void Store::KeepDamaged() {
+    // The damaged original beside the new file, before it is replaced.
+    const std::string kept = fileName_ + ".damaged";
+    std::string bytes;
+    bool cut = false;
+    if (rtl::ReadRegularFile(fileName_, bytes, kMaxFileBytes, cut)) {
+        ReplaceFile(kept, bytes);
+        const std::string part = cut ? " (its first " + std::to_string(kMaxFileBytes >> 20) + " MiB)" : "";
+        Log("the damaged registry file is kept as " + kept + part);
+    }
 }
 
 std::string DefaultRegistryFileName() {
@@ -292,12 +371,11 @@ bool Registry::DeleteKey(std::string_view key) {
     return removed;
 }
 
-std::vector<std::string> Registry::GetKeyNames() { return ChildNames(store_.Snapshot(), OpenFullPath()); }
+std::vector<std::string> Registry::GetKeyNames() { return store_.KeyNames(OpenFullPath()); }
 
 std::vector<std::string> Registry::GetValueNames() {
-    Tree t = store_.Snapshot();
     std::vector<std::string> names;
-    if (const Key* k = FindKey(t, OpenFullPath()))
+    if (const std::optional<Key> k = store_.SnapshotKey(OpenFullPath()))
         for (const auto& [folded, v] : k->values) names.push_back(v.name);
     return names;
 }
@@ -351,14 +429,16 @@ void Registry::ModifyKey(std::string_view failingName, const std::function<bool(
     bool found = true;
     store_.Modify([&](Tree& t) {
         Key* k = FindKey(t, full);
+        bool made = false;
         if (!k) {
             if (open_) {
                 found = false;  // the key went away under us
                 return false;
             }
             k = &registry::CreateKey(t, full);  // a root always exists
+            made = true;
         }
-        return change(*k);
+        return change(*k) || made;
     });
     if (!found) throw failed();
 }

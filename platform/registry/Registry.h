@@ -52,8 +52,13 @@ public:
     // One key of the stored tree as it is now (nullopt when there is none), without copying the
     // rest of the tree.
     std::optional<Key> SnapshotKey(std::string_view fullPath);
+    // The names of a key's direct children as stored now.
+    std::vector<std::string> KeyNames(std::string_view fullPath);
     // Applies change to the stored tree under the exclusive lock; when it answers true the file
-    // is replaced atomically. Raises ERegistryException when the file cannot be written.
+    // is replaced atomically (a change that answers false must have changed nothing). Raises
+    // ERegistryException when the file cannot be written, and, with a clear logged error,
+    // when it would pass a bound of the reader (kMaxFileBytes, kMaxKeyDepth): the file then
+    // stays as it was.
     void Modify(const std::function<bool(Tree&)>& change);
 
 private:
@@ -64,7 +69,8 @@ private:
     };
     // Loads the file into cache_ when it changed; the lock is held by the caller.
     void Refresh();
-    void WriteFile(const Tree& tree);
+    void KeepDamaged();
+    void WriteTree(const Tree& tree);
     void ReportDamage(const ParseResult& parsed);
 
     std::string fileName_;

@@ -325,33 +325,37 @@ TEST_F(ConfigTest, AnInterruptedSaveLeavesTheOldContainer) {
 }
 
 TEST_F(ConfigTest, TheStartFinishesEveryJournalAndRemovesStaleCopiesInTheFoldersItWrites) {
-    // What kills left in the screenshot folder, beside the level previews and beside the page.
+    // What kills left in the screenshot folder, beside the level previews and beside the page,
+    // which is a link into another folder: its journal and temporaries lie beside the file the
+    // link leads to.
     const pid_t dead = testproc::Fork([] { return 0; });
     ASSERT_EQ(testproc::WaitExit(dead), 0);
     const std::string stale = ".~" + std::to_string(dead) + ".Ab12Cd";
     const std::string live = ".~" + std::to_string(::getpid()) + ".Ef34Gh";
-    for (const char* folder : {"game/Resource/PRNSCR", "game/TopList"}) std::filesystem::create_directories(dir_.File(folder));
+    for (const char* folder : {"game/Resource/PRNSCR", "game/TopList", "pages"}) std::filesystem::create_directories(dir_.File(folder));
     const std::pair<std::string, std::string> files[] = {
         {"game/Resource/PRNSCR/Pal4242.bmp", "new picture"}, {"game/Resource/PRNSCR/Pal4242.bmp.~journal", "new picture"},
-        {"game/TopList/TopList.htm", "new page"}, {"game/TopList/TopList.htm.~journal", "new page"},
+        {"pages/TopList.htm.~journal", "new page"}, {"pages/TopList.htm" + stale, "x"},
         {"game/Resource/PRNSCR/Pal77.bmp" + stale, "x"}, {"game/TopList/TopList.htm" + stale, "x"},
         {"game/Resource/Level1.BMP" + stale, "x"}, {"game/Resource/Level1.BMP" + live, "mine"},
         {"game/TopList/notes.~txt", "a user's"}};
     for (const auto& [name, bytes] : files) dir_.Write(name, bytes);
     // Both rewrites broke off half-way.
     dir_.Write("game/Resource/PRNSCR/Pal4242.bmp", "old picture and more");
-    dir_.Write("game/TopList/TopList.htm", "new page and an old tail");
+    dir_.Write("pages/TopList.htm", "new page and an old tail");
+    std::filesystem::create_symlink(dir_.File("pages/TopList.htm"), dir_.File("game/TopList/TopList.htm"));
 
     form_->TidyStoredFiles(Container());
     EXPECT_EQ(dir_.Read("game/Resource/PRNSCR/Pal4242.bmp"), "new picture");
-    EXPECT_EQ(dir_.Read("game/TopList/TopList.htm"), "new page");
-    for (const std::string& gone : {std::string("game/Resource/PRNSCR/Pal4242.bmp.~journal"), std::string("game/TopList/TopList.htm.~journal"),
+    EXPECT_EQ(dir_.Read("pages/TopList.htm"), "new page");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_.File("game/TopList/TopList.htm")));
+    for (const std::string& gone : {std::string("game/Resource/PRNSCR/Pal4242.bmp.~journal"), std::string("pages/TopList.htm.~journal"),
                                     "game/Resource/PRNSCR/Pal77.bmp" + stale, "game/TopList/TopList.htm" + stale,
-                                    "game/Resource/Level1.BMP" + stale})
+                                    "pages/TopList.htm" + stale, "game/Resource/Level1.BMP" + stale})
         EXPECT_FALSE(std::filesystem::exists(dir_.File(gone))) << gone;
     EXPECT_EQ(dir_.Read("game/Resource/Level1.BMP" + live), "mine");  // a running copy's
     EXPECT_EQ(dir_.Read("game/TopList/notes.~txt"), "a user's");
-    EXPECT_NE(Log().find("finished the interrupted rewrite of " + dir_.File("game/TopList/TopList.htm")), std::string::npos);
+    EXPECT_NE(Log().find("finished the interrupted rewrite of " + dir_.File("pages/TopList.htm")), std::string::npos);
     EXPECT_NE(Log().find("removed the stale temporary file " + dir_.File("game/Resource/Level1.BMP") + stale),
               std::string::npos);
 }

@@ -37,6 +37,23 @@ TEST(DemoPanels, EveryDemoLevelSetIsListedByTheNewGamePanel) {
         EXPECT_GT(entry.LevelCount, 0);
         EXPECT_TRUE(std::filesystem::exists(previews.File(entry.FileTitle + ".BMP")));
     }
+
+    // A set whose preview declares 592 x 592 pixels, more than its entry holds, is listed
+    // without a preview rather than with one made of the entries after it.
+    const auto& first = DemoData::Get().set.levelSets.front();
+    const std::string title = engine::FileTitle(first.set.file);
+    std::string bytes = DemoData::Get().FileBytes(first.Path());
+    const int32_t at = engine::TGPResource(DemoData::Get().Path(first.Path()), rtl::fmOpenRead)
+                           .GetSection("PreView_Level")->OffsetOf(title);
+    for (size_t i = 0; i < 8; ++i) bytes[static_cast<size_t>(at) + 18 + i] = "\x50\x02\0\0"[i % 4];
+    TempDir tricked;
+    tricked.Write(first.set.file, bytes);
+    engine::TGPResource container(tricked.File(first.set.file), rtl::fmOpenRead);
+    app::TDlg_Sprallion::TSubjectEntry entry;
+    std::string failure;
+    EXPECT_TRUE(app::TDlg_Sprallion::ReadSubjectEntry(container, first.set.file, tricked.File(""), entry, nullptr, &failure));
+    EXPECT_FALSE(std::filesystem::exists(tricked.File(title + ".BMP")));
+    EXPECT_EQ(failure, "the preview PreView_Level/" + title + " does not read: EReadError:Stream read error");
 }
 
 TEST(DemoPanels, TheMenusBindOnlyHandlersTheMainFormPublishes) {

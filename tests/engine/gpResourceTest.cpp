@@ -1,5 +1,7 @@
 #include "engine/gpResource.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "media/gpBitmap.h"
@@ -63,7 +65,8 @@ TEST(TGPResource, BuiltFinishedAndReopenedEveryEntryEqual) {
         a.Add("Text");
         b.Add("Record");
         b.Add("Number");
-        EXPECT_FALSE(a.SetOffset("Nowhere", 5));
+        EXPECT_TRUE(a.SetOffset("Nowhere", 5));  // true whether or not the name is there; nothing is added
+        EXPECT_EQ(a.ItemCount(), 1);
         r.WriteDirectory();
         ASSERT_TRUE(a.SetOffset("Text", static_cast<int32_t>(r.Position())));
         r.WriteValue<int32_t>(5);
@@ -139,7 +142,7 @@ TEST(TGPResource, DamagedContainersFailWithoutReadingPastTheEnd) {
     EXPECT_TRUE(dup.Locate("Wav", "Boom"));
 }
 
-TEST(TGPResource, WriteBitmapRefusesAPictureThatWouldOverwriteTheNextEntry) {
+TEST(TGPResource, APictureStaysInsideItsEntryWrittenOrRead) {
     TempDir dir;
     datagen::WriteContainer(dir.File("g.bif"),
                             {{"Save_BMP", {{"Small", std::string(200, '\0')}, {"Next", datagen::LenString("keep")}}}});
@@ -155,6 +158,24 @@ TEST(TGPResource, WriteBitmapRefusesAPictureThatWouldOverwriteTheNextEntry) {
     std::unique_ptr<media::TGPBitmap> back;
     EXPECT_EQ(r.ReadBitmap("Save_BMP", "Small", back), 0);
     EXPECT_EQ(back->Pixel(1, 2), 0x123456u);
+
+    // A picture that declares more pixels than its entry holds does not read, whether entries
+    // or 300 MB of junk appended to the file follow it.
+    const auto declaring = [](uint32_t side) {
+        std::string bmp = datagen::EncodeBmp(datagen::TestPicture(8, 8, 8));
+        for (size_t i = 0; i < 8; ++i) bmp[18 + i] = static_cast<char>(side >> (8 * (i % 4)));
+        return bmp;
+    };
+    datagen::WriteContainer(dir.File("j.bif"), {{"PreView_Level", {{"0Test", declaring(592)}, {"Next", std::string(400000, 'x')}}},
+                                                {"Last", {{"Huge", declaring(16000)}}}});
+    std::filesystem::resize_file(dir.File("j.bif"), std::filesystem::file_size(dir.File("j.bif")) + (uint64_t{300} << 20));
+    TGPResource tricked(dir.File("j.bif"), rtl::fmOpenRead);
+    for (const auto& [section, key] : {std::pair("PreView_Level", "0Test"), std::pair("Last", "Huge")}) {
+        std::string failure;
+        EXPECT_EQ(tricked.ReadBitmap(section, key, back, &failure), 3) << key;
+        EXPECT_FALSE(back);
+        EXPECT_EQ(failure, "EReadError:Stream read error") << key;
+    }
 }
 
 TEST(TGPResource, FinishOnAnOpenedContainerKeepsSectionsThatWereNeverRead) {

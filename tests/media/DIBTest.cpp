@@ -1,7 +1,13 @@
 #include "media/DIB.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
+
 #include <gtest/gtest.h>
 
+#include "tests/platform/ProcessHelpers.h"
 #include "tools/datagen/Bmp.h"
 
 using namespace media;
@@ -102,6 +108,38 @@ TEST(DIBRead, InvalidAndHostileFiles) {
     TDIB scrambled = Load(rle);
     scrambled.PBits();
     EXPECT_EQ(scrambled.Width(), 30);
+
+    // 65 bytes that declare 32767 x 2645 pixels of 24 bits (248 MiB) are refused before a byte
+    // of pixels is allocated; as run-length data (8 bits, 32767 x 8190) they could fill 7,905
+    // pixels and are no picture.
+    std::string claim(65, '\0');
+    const auto put = [&claim](size_t at, uint32_t v) {
+        for (size_t i = 0; i < 4; ++i) claim[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    put(0, 40), put(4, 32767), put(8, 2645), put(12, 0x180001);
+    const auto property = [&claim] {
+        TDIB p;
+        p.ReadProperty(kDIBProperty, std::span(reinterpret_cast<const uint8_t*>(claim.data()), claim.size()));
+    };
+    const pid_t child = testproc::Fork([&] {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t room = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE) + (rlim_t{96} << 20);
+        const rlimit memory{room, room};
+        ::setrlimit(RLIMIT_AS, &memory);
+#endif
+        try {
+            property();
+        } catch (const rtl::EReadError&) {
+            return 0;
+        } catch (...) {
+        }
+        return 1;
+    });
+    EXPECT_EQ(testproc::WaitExit(child), 0);
+    put(8, 8190), put(12, 0x80001), put(16, 1), put(32, 1);
+    EXPECT_THROW(property(), rtl::EInvalidGraphic);
 }
 
 TEST(DIBRead, RLEDeltaMovesRightAndUpAndAbsoluteRunsArePadded) {

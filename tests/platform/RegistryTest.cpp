@@ -226,7 +226,7 @@ TEST(RegistryFileTest, FormatAndParseAgreeAndBadLinesStopTheReader) {
     }
 }
 
-TEST_F(RegistryTest, KeysTooDeepOrTooLongInAllMakeTheFileDamagedAndAreNotMade) {
+TEST_F(RegistryTest, KeysTooDeepOrTooLongInAllMakeTheFileDamagedAndAreNeverWritten) {
     const auto file = [](const std::vector<std::string>& paths) {
         std::string text = "SPRALLION REGISTRY 1\n";
         for (const std::string& p : paths) text += "[HKEY_CURRENT_USER" + p + "]\n";
@@ -259,6 +259,21 @@ TEST_F(RegistryTest, KeysTooDeepOrTooLongInAllMakeTheFileDamagedAndAreNotMade) {
     EXPECT_FALSE(reg.CreateKey(deep(kMaxKeyDepth, "a").substr(1)));
     EXPECT_TRUE(reg.OpenKey(deep(kMaxKeyDepth - 1, "a").substr(1), true));
     EXPECT_TRUE(ParseRegistryText(ReadFile(file_)).sound);
+
+    // Nor a file larger than the reader takes: such a write fails with a logged error, and the
+    // file and what is read from it stay as they were.
+    std::vector<std::string> reports;
+    SetLogHandler([&](const std::string& text) { reports.push_back(text); });
+    Registry filler(store, RootKey::HKEY_CURRENT_USER);
+    ASSERT_TRUE(filler.OpenKey("\\Filler", true));
+    filler.WriteString("a", std::string((size_t{16} << 20) - 32768, 'x'));
+    const std::string before = ReadFile(file_);
+    EXPECT_THROW(filler.WriteString("b", std::string(32768, 'y')), ERegistryException);
+    EXPECT_EQ(ReadFile(file_), before);
+    EXPECT_FALSE(filler.ValueExists("b"));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("more than the 16777216 the reader takes; the file stays as it was"), std::string::npos)
+        << reports[0];
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -136,6 +137,28 @@ TEST(FileReplacement, AFailureKeepsTheOldFileAndTheNextStartFinishesOrTidies) {
     EXPECT_FALSE(fs::exists(dir.File(dead)));
     EXPECT_TRUE(fs::exists(dir.File(running)) && fs::exists(dir.File(other)));
     EXPECT_TRUE(rtl::RecoverReplacement(file).empty());
+
+    // A folder's recovery finishes journals beside regular files only. One beside a link that
+    // leads out of the folder, beside no file or beside a folder was planted or outlived its
+    // file: it is reported once and set aside, and what the link leads to stays as it was.
+    fs::create_directories(dir.File("shots/folder.bmp"));
+    dir.Write("outside.txt", "outside");
+    fs::create_symlink(dir.File("outside.txt"), dir.File("shots/evil.bmp"));
+    for (const char* name : {"evil.bmp", "gone.bmp", "folder.bmp"}) dir.Write("shots/" + std::string(name) + ".~journal", name);
+    dir.Write("shots/gone.bmp.~journal.unused", "set aside before");
+    const std::vector<std::string> first = rtl::RecoverReplacementsIn(dir.File("shots"));
+    EXPECT_EQ(first.size(), 3u);
+    for (const std::string& line : first) EXPECT_EQ(line.rfind("set aside the journal ", 0), 0u) << line;
+    EXPECT_NE(std::find(first.begin(), first.end(),
+                        "set aside the journal " + dir.File("shots/evil.bmp.~journal") + " as " +
+                            dir.File("shots/evil.bmp.~journal.unused") + ": its file is a symbolic link"),
+              first.end());
+    EXPECT_EQ(dir.Read("outside.txt"), "outside");
+    EXPECT_EQ(dir.Read("shots/gone.bmp.~journal.unused"), "set aside before");
+    EXPECT_EQ(dir.Read("shots/gone.bmp.~journal.unused.1"), "gone.bmp");
+    EXPECT_EQ(dir.Read("shots/folder.bmp.~journal.unused"), "folder.bmp");
+    EXPECT_FALSE(fs::exists(dir.File("shots/gone.bmp")));
+    EXPECT_TRUE(rtl::RecoverReplacementsIn(dir.File("shots")).empty());
 }
 
 }  // namespace
