@@ -415,15 +415,15 @@ void TDlg_Sprallion::DoGPMove(TObject*) {
         return;
     }
 
-    // A ball left on the paddle goes by itself.
+    // A ball left on the paddle goes by itself. The count only runs while a ball rides and
+    // restarts only with a launch of its own: a ball launched by the player and caught again
+    // goes by itself sooner.
     engine::TGPObject* player = k.Shared.Player();
     if (player && (player->Kind & engine::kind::Carrier) && !(player->Kind & 8)) {
         if (++LaunchCounter >= LaunchTicks - 50 * Difficulty() + 50) {
             LaunchCounter = 0;
             player->ReleaseRiders(true);
         }
-    } else {
-        LaunchCounter = 0;
     }
 }
 

@@ -446,6 +446,14 @@ TEST_F(GameFlowTest, ABallLeftOnThePaddleGoesAfterTicksByDifficulty) {
         form_->DoGPMove(nullptr);
         EXPECT_EQ(form_->LaunchCounter, 0) << difficulty;  // released on this tick
     }
+    // Without a rider the count waits: only a launch of its own restarts it.
+    paddle.Kind = engine::kind::Carrier;
+    for (int i = 0; i < 10; ++i) form_->DoGPMove(nullptr);
+    paddle.Kind = 0;
+    form_->DoGPMove(nullptr);
+    paddle.Kind = engine::kind::Carrier;
+    form_->DoGPMove(nullptr);
+    EXPECT_EQ(form_->LaunchCounter, 11);
     form_->Kernel->Shared.SetPlayer(nullptr);
 }
 
