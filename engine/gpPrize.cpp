@@ -272,7 +272,7 @@ void ApplyEffect(uint8_t code, TGPObject& paddle, TGPObject& prize) {
             EachBall(prize, [](TGPObject& b) {
                 SetClassKeepingColumn(b, 65);
                 ClassTimerReset(b);
-                if (!(b.Kind & kind::DifficultySpeed)) b.SetKind(kind::DifficultySpeed);
+                b.SetKind(kind::DifficultySpeed);
                 b.SetKind(0x4000);
                 b.Accelerate();
                 b.Accelerate();
