@@ -212,6 +212,9 @@ public:
     bool GameEnded = false;  // EndGame ran for this game
     // How far StartLevel came: a failure before the level stands abandons the level set.
     enum class TLevelStep { Idle, Record, Objects } LevelStep = TLevelStep::Idle;
+    // The class of the level's object being made (0 between objects): a level that fails
+    // while making it names that class's description when the set lacks it.
+    int32_t BuildingClass = 0;
     // DoGPCreateGames found script lines for the heads-up ("Script_Interface"): the panels
     // take only those, never the fixed widgets.
     bool HudFromScript = false;
