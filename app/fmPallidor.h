@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <span>
@@ -251,8 +252,12 @@ public:
     void ShowError(int mode, uint32_t index, std::string_view argument);
     // Set by a fatal error: the program then ends with a failure status.
     bool FatalErrorShown = false;
-    // The application object's exception handler.
+    // The application object's exception handler. A failure that repeats (damaged data is
+    // tried again at every use) is logged once until ForgetRepeatedFailures.
     void OnApplicationException(void* sender, std::exception_ptr error);
+    // Logs how often each failure repeated since it was logged and forgets them: at a level's
+    // start, the game's end and the program's.
+    void ForgetRepeatedFailures();
     // Makes OnApplicationException the application's handler.
     void InstallExceptionHandler();
     std::string LogFileName() const;
@@ -631,6 +636,9 @@ private:
     bool comInitialized_ = false;
     bool hotKeyRegistered_ = false;
     bool handlerInstalled_ = false;
+    // The failures logged since the last ForgetRepeatedFailures, with their repeats (at most
+    // kRememberedFailures kinds; more are logged every time).
+    std::map<std::pair<std::string, std::string>, int64_t> repeatedFailures_;
     // What the internet object's creation leaves to tell once the game data is open.
     bool startupRegistrationFailed_ = false;
     bool startupUpdateCheck_ = false;

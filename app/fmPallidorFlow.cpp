@@ -240,6 +240,7 @@ void TDlg_Sprallion::StartLevel(int32_t index, bool noMessage) {
 
 void TDlg_Sprallion::PlayLevel(int32_t index, bool noMessage) {
     engine::TGPKernel& k = *Kernel;
+    ForgetRepeatedFailures();  // each level logs its own failures once
     FatalHit = false;
     k.LevelEndQueued = false;
     GameEnded = false;

@@ -240,6 +240,7 @@ void TDlg_Sprallion::DoGPCreateGames(TObject*, const std::string& name) {
 }
 
 void TDlg_Sprallion::DoDestroyGames(TObject*) {
+    ForgetRepeatedFailures();
     if (!Kernel) return;
     engine::TNotifyEvent push = std::move(Kernel->OnPUSH);
     Kernel->OnPUSH = nullptr;

@@ -240,6 +240,7 @@ void TDlg_Sprallion::FormDestroy(TObject*) {
         if (UpdateRun.RunAtExit == 1) RunUpdateFiles(UpdateRun.UpdateDir, UpdateRun.UpdateFiles);
     });
     ShutdownStep("TrayIcon.Free", [this] { TrayIcon.reset(); });
+    ForgetRepeatedFailures();
     WriteLog("----------------- END SESSION: ", rtl::DateTimeToStr(rtl::Now()));
 }
 
