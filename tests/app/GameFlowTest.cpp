@@ -476,8 +476,9 @@ TEST_F(GameFlowTest, WhatTheObjectsScoreIsTheGamesScoreAndALoadedScoreCountsOn) 
 class LevelFlowTest : public GameFlowTest {
 protected:
     // A loose level set of three levels without nations.
-    void GiveLevelSet(int levels) {
+    void GiveLevelSet(int levels, std::array<int32_t, 4> map = datagen::LevelSet().descriptor.map) {
         datagen::LevelSet set = datagen::SampleLevelSet();
+        set.descriptor.map = map;
         set.levels.resize(static_cast<size_t>(levels));
         for (auto& l : set.levels) l.nations.clear();
         set.index.clear();
@@ -489,13 +490,16 @@ protected:
 };
 
 TEST_F(LevelFlowTest, ASetNamedInTheDatasFormAsTheNewGameListNamesItOpens) {
-    GiveLevelSet(2);
+    GiveLevelSet(2, {34, 48, 20, 512});  // a playfield narrower than a cell
     form_->Kernel->SetLevelStream(nullptr);
+    engine::TGPMap* map = engine::CreateMap(*form_->Kernel, false, 34, 48, 9, 9, 9, 9, 64);
     // The list joins the resource folder to the file name, in the data's form.
     form_->DoGPCreateGames(nullptr, engine::JoinDataPath(engine::ResourceFolders().Resource, "Set.lvl"));
     ASSERT_NE(form_->Kernel->LevelStream, nullptr);
     EXPECT_EQ(form_->Kernel->LevelStream->GetLevelCount(), 2);
     EXPECT_EQ(Log().find("Game data"), std::string::npos);
+    EXPECT_EQ(map->Cols, 1);
+    EXPECT_NE(Log().find("Set.lvl: a playfield of 20 x 512 pixels is held to 1 x 8 cells, 65536 at most"), std::string::npos);
 }
 
 TEST_F(LevelFlowTest, AStartIndexOutsideTheSetStartsTheFirstLevel) {
