@@ -35,6 +35,7 @@
 
 namespace engine {
 class TGPKernel;
+class TGPMap;
 class TGPResource;
 class TGPPanel;
 class TGPText;
@@ -163,6 +164,9 @@ public:
     bool OnlySpecialBricksLeft();
     void OnSort_Effect_Rocet(engine::TGPStructure* child, engine::TListStructure* list);
     void DoMapSetKind(TObject* map, int32_t value);
+    // The closed floor's row of sparks along the floor line, lasting about `ticks` frames.
+    void LayFloorRow(engine::TGPMap& map, int32_t ticks);
+    bool FloorRowShown(const engine::TGPMap& map) const;
 
     // The game's flow. A level whose data cannot be read ends the game (AbandonLevelSet).
     void StartLevel(int32_t index, bool noMessage = false);

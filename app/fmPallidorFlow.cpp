@@ -252,7 +252,12 @@ void TDlg_Sprallion::PlayLevel(int32_t index, bool noMessage) {
     // The objects of the last level go back to their pools; commands still queued that name
     // them are dropped before the pool frees anything.
     if (k.ChildSprites) k.ChildSprites->ReleaseAll();
-    if (k.Map) k.Map->Clear();
+    if (k.Map) {
+        // A floor closed in the last level (or game) ends with it, as its row and its time do:
+        // kept, it would hold the new level's ball without a row to show it.
+        if (k.Map->Kind & 0x1000) k.Map->SetKind(-0x1000);
+        k.Map->Clear();
+    }
     DropsOff = false;
     if (engine::TGPObject* player = k.Shared.Player()) {
         player->SetKind(-engine::kind::Carrier);

@@ -402,11 +402,15 @@ void TDlg_Sprallion::DoGPMove(TObject*) {
     }
 
     // The timed floor effect, counted in the engine's closed-floor counter: the floor prize
-    // starts it again.
+    // starts it again. Its row ages on every frame drawn, also while play stands still (a
+    // life's end, a message, the pause), and the floor's time only in play: a row spent before
+    // its floor is laid again for the time left, so the floor never holds unseen.
     if (k.Map && (k.Map->Kind & 0x1000)) {
         if (++k.Shared.ClosedFloorCount >= EffectTicks) {
             k.Shared.ClosedFloorCount = 0;
             k.Map->SetKind(-0x1000);
+        } else if (!FloorRowShown(*k.Map)) {
+            LayFloorRow(*k.Map, EffectTicks - k.Shared.ClosedFloorCount);
         }
     }
 
@@ -517,8 +521,19 @@ void TDlg_Sprallion::DoMapSetKind(TObject* sender, int32_t value) {
     // A floor closed again holds for its whole time once more: its row is laid anew, as the
     // first row's sparks would end on their own lives while it holds.
     if (map->Kind & 0x1000) clearRow();
+    LayFloorRow(*map, EffectTicks);
+}
+
+bool TDlg_Sprallion::FloorRowShown(const engine::TGPMap& map) const {
+    if (map.ChildSprites)
+        for (int i = 0; i < map.ChildSprites->Count(); ++i)
+            if ((*map.ChildSprites)[i]->IDClass == 16) return true;
+    return false;
+}
+
+void TDlg_Sprallion::LayFloorRow(engine::TGPMap& map, int32_t ticks) {
     auto spark = [&](int32_t x, int32_t life) {
-        auto* p = dynamic_cast<engine::TGPPhantom*>(Kernel->CreateObject(1, map, true, 16));
+        auto* p = dynamic_cast<engine::TGPPhantom*>(Kernel->CreateObject(1, &map, true, 16));
         if (!p) return p;
         p->SetParam(2, x);
         p->SetParam(3, 450 + rtl::Random(10));
@@ -527,16 +542,16 @@ void TDlg_Sprallion::DoMapSetKind(TObject* sender, int32_t value) {
         if (p->Effect()) p->EffectFrame = rtl::Random(std::max(1, p->Effect()->LinesWidth));  // a frame of its slide
         return p;
     };
-    engine::TGPPhantom* first = spark(0, EffectTicks - EffectTicks / 5);
+    engine::TGPPhantom* first = spark(0, ticks - ticks / 5);
     // A phantom without a picture has no width to tile the floor with.
     if (!first || first->Width <= 0) return;
     const int32_t width = first->Width;
     const int32_t count = 500 / width + 1;
     for (int32_t i = 1; i <= count; ++i) {
         int32_t life;
-        if (i == count / 2) life = EffectTicks;
-        else if (i == count) life = EffectTicks - EffectTicks / 5;
-        else life = rtl::Random(EffectTicks - EffectTicks / 4);
+        if (i == count / 2) life = ticks;
+        else if (i == count) life = ticks - ticks / 5;
+        else life = rtl::Random(ticks - ticks / 4);
         spark(i * width, life);
     }
 }
