@@ -1,7 +1,7 @@
 // Prizes as a player meets them on the first Prologue levels, the game headless on the virtual
 // clock: the three balls, the closed floor and its row of sparks, the timed quake balls, the
-// field turned over, the guard while a missile flies, and a ball caught at the paddle's left end
-// carried to the wall.
+// field turned over, the guard while a missile flies, the floor's row kept and the floor ended
+// with its level, and a ball caught at the paddle's left end carried to the wall.
 #include <gtest/gtest.h>
 
 #include "app/GameRules.h"
@@ -144,6 +144,15 @@ TEST_F(DemoPrizes, ThreeBallsAClosedFloorTimedBallsTheFieldTurnedOverAndTheGuard
     for (engine::TGPObject* o : own->Objects) guards += o->IDClass == unit::Guard;
     EXPECT_EQ(guards, 1);
     EXPECT_EQ(engine::ClassTimerCount(*own->Template(unit::Guard)), 0);
+
+    // A floor whose row was spent while it holds (the sparks age while play stands still) shows
+    // a row again; the next level starts without it.
+    ASSERT_NO_FATAL_FAILURE(Catch(unit::PrizeFloor, 9));
+    for (engine::TGPPhantom* p : FloorRow()) K().FreeObject(1, p);
+    ASSERT_NO_FATAL_FAILURE(Ticks(1));
+    EXPECT_FALSE(FloorRow().empty());
+    game_.Form().StartLevel(1, true);
+    EXPECT_FALSE(FloorClosed());
     EXPECT_TRUE(game_.failures.empty()) << ::testing::PrintToString(game_.failures);
 }
 
