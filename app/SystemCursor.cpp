@@ -9,7 +9,8 @@ int ShowCursorNested(int show) {
     // hidden, and the engine's ShowSystemCursor steps the same count.
     namespace pd = platform::display;
     int32_t counter = pd::CursorCounter();
-    for (int step = 0; step < 256 && (show != 0 ? counter < 0 : counter >= 0); ++step) counter = pd::ShowCursor(show != 0);
+    for (int step = 0; step < 256 && (show != 0 ? counter < 0 : counter >= 0); ++step)
+        counter = pd::ShowCursor(show != 0);
     return counter;
 }
 

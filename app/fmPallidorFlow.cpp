@@ -231,7 +231,8 @@ void TDlg_Sprallion::StartLevel(int32_t index, bool noMessage) {
             // The description the set lacks for the object being made, else what was read last.
             const std::string& name = engine::UnitClassName(BuildingClass);
             const engine::TGPHashCollection* classes = container->GetSection("Classes_Unit");
-            entry = !name.empty() && (!classes || !classes->Find(name)) ? "Classes_Unit/" + name : container->LastEntry();
+            const bool lacked = !name.empty() && (!classes || !classes->Find(name));
+            entry = lacked ? "Classes_Unit/" + name : container->LastEntry();
         }
         BuildingClass = 0;
         AbandonLevelSet(3, entry);

@@ -185,10 +185,14 @@ void TDlg_Sprallion::DoGPCreateGames(TObject*, const std::string& name) {
         // The set's playfield: its origin and its size in cells, for the view and the map. A
         // size that gives no cell, or more cells than a map holds, is held to what it can be.
         const int32_t cols = std::max(1, descriptor.MapColumns()), rows = std::max(1, descriptor.MapRows());
-        if (cols != descriptor.MapColumns() || rows != descriptor.MapRows() || int64_t{cols} * rows > engine::MaxMapCells)
+        const bool held = cols != descriptor.MapColumns() || rows != descriptor.MapRows() ||
+                          int64_t{cols} * rows > engine::MaxMapCells;
+        if (held) {
+            const rtl::FormatArg args[] = {fileTitle, descriptor.MapWidth, descriptor.MapHeight, cols, rows,
+                                           engine::MaxMapCells};
             WriteLog("DoGPCreateGames",
-                     rtl::Format("%S: a playfield of %D x %D pixels is held to %D x %D cells, %D at most",
-                                 {fileTitle, descriptor.MapWidth, descriptor.MapHeight, cols, rows, engine::MaxMapCells}));
+                     rtl::Format("%S: a playfield of %D x %D pixels is held to %D x %D cells, %D at most", args));
+        }
         k.Map->Reset(false, descriptor.MapResetA, descriptor.MapResetB, cols, rows, cols, rows, 64);
         engine::InitVibration(0, 0, 30, 35, 0.3, 0.3, 0, 3, k.Map->Vibration);
         k.Map->OnGPSetKind = [this](TObject* map, int32_t value) { DoMapSetKind(map, value); };

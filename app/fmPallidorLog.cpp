@@ -124,7 +124,8 @@ void TDlg_Sprallion::ForgetRepeatedFailures() {
     repeatedFailures_.clear();
     for (const auto& [failure, repeats] : failures)
         if (repeats > 0)
-            WriteLog(failure.first, rtl::Format("Losing Message %S. Repeated %D times more.", {failure.second, repeats}));
+            WriteLog(failure.first,
+                     rtl::Format("Losing Message %S. Repeated %D times more.", {failure.second, repeats}));
 }
 
 void TDlg_Sprallion::InstallExceptionHandler() {

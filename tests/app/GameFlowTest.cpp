@@ -499,7 +499,8 @@ TEST_F(LevelFlowTest, ASetNamedInTheDatasFormAsTheNewGameListNamesItOpens) {
     EXPECT_EQ(form_->Kernel->LevelStream->GetLevelCount(), 2);
     EXPECT_EQ(Log().find("Game data"), std::string::npos);
     EXPECT_EQ(map->Cols, 1);
-    EXPECT_NE(Log().find("Set.lvl: a playfield of 20 x 512 pixels is held to 1 x 8 cells, 65536 at most"), std::string::npos);
+    EXPECT_NE(Log().find("Set.lvl: a playfield of 20 x 512 pixels is held to 1 x 8 cells, 65536 at most"),
+              std::string::npos);
 }
 
 TEST_F(LevelFlowTest, AStartIndexOutsideTheSetStartsTheFirstLevel) {

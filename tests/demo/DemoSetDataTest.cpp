@@ -136,7 +136,8 @@ TEST_F(DemoSetData, DamagedSetDataEndsTheGameOnTheMainMenuWithItsFileAndEntryLog
         {"a class description the set lacks",
          [](Sections& s) {
              auto& entries = SectionOf(s, "Classes_Unit").entries;
-             std::erase_if(entries, [](const auto& e) { return e.name == datagen::demo::UnitName(datagen::demo::unit::Paddle); });
+             const std::string& paddle = datagen::demo::UnitName(datagen::demo::unit::Paddle);
+             std::erase_if(entries, [&](const auto& e) { return e.name == paddle; });
          },
          "Classes_Unit/" + datagen::demo::UnitName(datagen::demo::unit::Paddle) + ")"},
         {"a general object", garbled("GeneralObject_Unit"), "GeneralObject_Unit/"},
