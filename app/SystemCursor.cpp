@@ -1,21 +1,19 @@
 #include "app/SystemCursor.h"
 
-#include <SDL.h>
+#include "platform/display/Display.h"
 
 namespace app {
-namespace {
-int displayCount = 0;
-}
 
 int ShowCursorNested(int show) {
-    if (show != 0)
-        while (displayCount < 0) ++displayCount;
-    else
-        while (displayCount >= 0) --displayCount;
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_ShowCursor(displayCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
-    return displayCount;
+    // The display's one counter: a window opened after the cursor was hidden opens with it
+    // hidden, and the engine's ShowSystemCursor steps the same count.
+    namespace pd = platform::display;
+    int32_t counter = pd::CursorCounter();
+    for (int step = 0; step < 256 && (show != 0 ? counter < 0 : counter >= 0); ++step)
+        counter = pd::ShowCursor(show != 0);
+    return counter;
 }
 
-bool SystemCursorVisible() { return displayCount >= 0; }
+bool SystemCursorVisible() { return platform::display::CursorCounter() >= 0; }
 
 }  // namespace app

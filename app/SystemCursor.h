@@ -6,7 +6,8 @@
 namespace app {
 
 // Shows (show != 0) or hides the cursor, repeating the count's step until the cursor is in
-// that state; answers the new count. Applies to SDL's cursor when SDL's video is up.
+// that state; answers the new count. The count is the display's (platform/display), which the
+// real window follows from its creation on.
 int ShowCursorNested(int show);
 bool SystemCursorVisible();
 

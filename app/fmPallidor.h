@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -35,6 +36,7 @@
 
 namespace engine {
 class TGPKernel;
+class TGPMap;
 class TGPResource;
 class TGPPanel;
 class TGPText;
@@ -163,6 +165,9 @@ public:
     bool OnlySpecialBricksLeft();
     void OnSort_Effect_Rocet(engine::TGPStructure* child, engine::TListStructure* list);
     void DoMapSetKind(TObject* map, int32_t value);
+    // The closed floor's row of sparks along the floor line, lasting about `ticks` frames.
+    void LayFloorRow(engine::TGPMap& map, int32_t ticks);
+    bool FloorRowShown(const engine::TGPMap& map) const;
 
     // The game's flow. A level whose data cannot be read ends the game (AbandonLevelSet).
     void StartLevel(int32_t index, bool noMessage = false);
@@ -213,6 +218,9 @@ public:
     bool GameEnded = false;  // EndGame ran for this game
     // How far StartLevel came: a failure before the level stands abandons the level set.
     enum class TLevelStep { Idle, Record, Objects } LevelStep = TLevelStep::Idle;
+    // The class of the level's object being made (0 between objects): a level that fails
+    // while making it names that class's description when the set lacks it.
+    int32_t BuildingClass = 0;
     // DoGPCreateGames found script lines for the heads-up ("Script_Interface"): the panels
     // take only those, never the fixed widgets.
     bool HudFromScript = false;
@@ -251,8 +259,12 @@ public:
     void ShowError(int mode, uint32_t index, std::string_view argument);
     // Set by a fatal error: the program then ends with a failure status.
     bool FatalErrorShown = false;
-    // The application object's exception handler.
+    // The application object's exception handler. A failure that repeats (damaged data is
+    // tried again at every use) is logged once until ForgetRepeatedFailures.
     void OnApplicationException(void* sender, std::exception_ptr error);
+    // Logs how often each failure repeated since it was logged and forgets them: at a level's
+    // start, the game's end and the program's.
+    void ForgetRepeatedFailures();
     // Makes OnApplicationException the application's handler.
     void InstallExceptionHandler();
     std::string LogFileName() const;
@@ -636,6 +648,9 @@ private:
     std::set<std::string> loggedOnce_;  // the lines WriteLogOnce wrote in this run
     bool hotKeyRegistered_ = false;
     bool handlerInstalled_ = false;
+    // The failures logged since the last ForgetRepeatedFailures, with their repeats (at most
+    // kRememberedFailures kinds; more are logged every time).
+    std::map<std::pair<std::string, std::string>, int64_t> repeatedFailures_;
     // What the internet object's creation leaves to tell once the game data is open.
     bool startupRegistrationFailed_ = false;
     bool startupUpdateCheck_ = false;

@@ -9,6 +9,7 @@
 #include "app/GameRules.h"
 #include "app/SaveGames.h"
 #include "app/fmPallidor.h"
+#include "engine/gpClasses.h"
 #include "engine/gpEffects.h"
 #include "engine/gpInterfaceHud.h"
 #include "engine/gpKernel.h"
@@ -227,16 +228,25 @@ void TDlg_Sprallion::StartLevel(int32_t index, bool noMessage) {
         // once the level stands (its message) goes the usual way.
         if (LevelStep == TLevelStep::Idle) throw;
         WriteLogException("StartLevel");
-        const engine::TGPResource* container = Kernel ? Kernel->Resource.get() : nullptr;
-        const std::string entry = !container                    ? std::string()
-                                  : LevelStep == TLevelStep::Record ? std::string("Subjects/Subject")
-                                                                    : container->LastEntry();
+        engine::TGPResource* container = Kernel ? Kernel->Resource.get() : nullptr;
+        std::string entry;
+        if (container && LevelStep == TLevelStep::Record) {
+            entry = "Subjects/Subject";
+        } else if (container) {
+            // The description the set lacks for the object being made, else what was read last.
+            const std::string& name = engine::UnitClassName(BuildingClass);
+            const engine::TGPHashCollection* classes = container->GetSection("Classes_Unit");
+            const bool lacked = !name.empty() && (!classes || !classes->Find(name));
+            entry = lacked ? "Classes_Unit/" + name : container->LastEntry();
+        }
+        BuildingClass = 0;
         AbandonLevelSet(3, entry);
     }
 }
 
 void TDlg_Sprallion::PlayLevel(int32_t index, bool noMessage) {
     engine::TGPKernel& k = *Kernel;
+    ForgetRepeatedFailures();  // each level logs its own failures once
     FatalHit = false;
     k.LevelEndQueued = false;
     GameEnded = false;
@@ -248,7 +258,12 @@ void TDlg_Sprallion::PlayLevel(int32_t index, bool noMessage) {
     // The objects of the last level go back to their pools; commands still queued that name
     // them are dropped before the pool frees anything.
     if (k.ChildSprites) k.ChildSprites->ReleaseAll();
-    if (k.Map) k.Map->Clear();
+    if (k.Map) {
+        // A floor closed in the last level (or game) ends with it, as its row and its time do:
+        // kept, it would hold the new level's ball without a row to show it.
+        if (k.Map->Kind & 0x1000) k.Map->SetKind(-0x1000);
+        k.Map->Clear();
+    }
     DropsOff = false;
     if (engine::TGPObject* player = k.Shared.Player()) {
         player->SetKind(-engine::kind::Carrier);
@@ -291,11 +306,14 @@ void TDlg_Sprallion::PlayLevel(int32_t index, bool noMessage) {
         if (block)
             for (int i = 0; i < block->Count(); ++i) {
                 engine::TGPGObj_1& rec = block->Object(i);
+                BuildingClass = rec.IDClass;
                 engine::TGPObject* obj = nation->CreateFromPool(rec.X, rec.Y, false, rec.IDClass);
-                if (!obj) continue;
-                SendObject(rec, *obj);
-                obj->LoadPictures();
-                each(*nation, rec, *obj);
+                if (obj) {
+                    SendObject(rec, *obj);
+                    obj->LoadPictures();
+                    each(*nation, rec, *obj);
+                }
+                BuildingClass = 0;
             }
         nation->OnCreateObject = [this](engine::TGPNation* n, engine::TGPObject* o) { ApplyLevelRecord(n, o); };
         return nation;

@@ -182,8 +182,17 @@ void TDlg_Sprallion::DoGPCreateGames(TObject*, const std::string& name) {
     }
 
     if (k.Map) {
-        // The set's playfield: its origin and its size in cells, for the view and the map.
+        // The set's playfield: its origin and its size in cells, for the view and the map. A
+        // size that gives no cell, or more cells than a map holds, is held to what it can be.
         const int32_t cols = std::max(1, descriptor.MapColumns()), rows = std::max(1, descriptor.MapRows());
+        const bool held = cols != descriptor.MapColumns() || rows != descriptor.MapRows() ||
+                          int64_t{cols} * rows > engine::MaxMapCells;
+        if (held) {
+            const rtl::FormatArg args[] = {fileTitle, descriptor.MapWidth, descriptor.MapHeight, cols, rows,
+                                           engine::MaxMapCells};
+            WriteLog("DoGPCreateGames",
+                     rtl::Format("%S: a playfield of %D x %D pixels is held to %D x %D cells, %D at most", args));
+        }
         k.Map->Reset(false, descriptor.MapResetA, descriptor.MapResetB, cols, rows, cols, rows, 64);
         engine::InitVibration(0, 0, 30, 35, 0.3, 0.3, 0, 3, k.Map->Vibration);
         k.Map->OnGPSetKind = [this](TObject* map, int32_t value) { DoMapSetKind(map, value); };
@@ -240,6 +249,7 @@ void TDlg_Sprallion::DoGPCreateGames(TObject*, const std::string& name) {
 }
 
 void TDlg_Sprallion::DoDestroyGames(TObject*) {
+    ForgetRepeatedFailures();
     if (!Kernel) return;
     engine::TNotifyEvent push = std::move(Kernel->OnPUSH);
     Kernel->OnPUSH = nullptr;
@@ -396,11 +406,15 @@ void TDlg_Sprallion::DoGPMove(TObject*) {
     }
 
     // The timed floor effect, counted in the engine's closed-floor counter: the floor prize
-    // starts it again.
+    // starts it again. Its row ages on every frame drawn, also while play stands still (a
+    // life's end, a message, the pause), and the floor's time only in play: a row spent before
+    // its floor is laid again for the time left, so the floor never holds unseen.
     if (k.Map && (k.Map->Kind & 0x1000)) {
         if (++k.Shared.ClosedFloorCount >= EffectTicks) {
             k.Shared.ClosedFloorCount = 0;
             k.Map->SetKind(-0x1000);
+        } else if (!FloorRowShown(*k.Map)) {
+            LayFloorRow(*k.Map, EffectTicks - k.Shared.ClosedFloorCount);
         }
     }
 
@@ -415,15 +429,15 @@ void TDlg_Sprallion::DoGPMove(TObject*) {
         return;
     }
 
-    // A ball left on the paddle goes by itself.
+    // A ball left on the paddle goes by itself. The count only runs while a ball rides and
+    // restarts only with a launch of its own: a ball launched by the player and caught again
+    // goes by itself sooner.
     engine::TGPObject* player = k.Shared.Player();
     if (player && (player->Kind & engine::kind::Carrier) && !(player->Kind & 8)) {
         if (++LaunchCounter >= LaunchTicks - 50 * Difficulty() + 50) {
             LaunchCounter = 0;
             player->ReleaseRiders(true);
         }
-    } else {
-        LaunchCounter = 0;
     }
 }
 
@@ -511,8 +525,19 @@ void TDlg_Sprallion::DoMapSetKind(TObject* sender, int32_t value) {
     // A floor closed again holds for its whole time once more: its row is laid anew, as the
     // first row's sparks would end on their own lives while it holds.
     if (map->Kind & 0x1000) clearRow();
+    LayFloorRow(*map, EffectTicks);
+}
+
+bool TDlg_Sprallion::FloorRowShown(const engine::TGPMap& map) const {
+    if (map.ChildSprites)
+        for (int i = 0; i < map.ChildSprites->Count(); ++i)
+            if ((*map.ChildSprites)[i]->IDClass == 16) return true;
+    return false;
+}
+
+void TDlg_Sprallion::LayFloorRow(engine::TGPMap& map, int32_t ticks) {
     auto spark = [&](int32_t x, int32_t life) {
-        auto* p = dynamic_cast<engine::TGPPhantom*>(Kernel->CreateObject(1, map, true, 16));
+        auto* p = dynamic_cast<engine::TGPPhantom*>(Kernel->CreateObject(1, &map, true, 16));
         if (!p) return p;
         p->SetParam(2, x);
         p->SetParam(3, 450 + rtl::Random(10));
@@ -521,16 +546,16 @@ void TDlg_Sprallion::DoMapSetKind(TObject* sender, int32_t value) {
         if (p->Effect()) p->EffectFrame = rtl::Random(std::max(1, p->Effect()->LinesWidth));  // a frame of its slide
         return p;
     };
-    engine::TGPPhantom* first = spark(0, EffectTicks - EffectTicks / 5);
+    engine::TGPPhantom* first = spark(0, ticks - ticks / 5);
     // A phantom without a picture has no width to tile the floor with.
     if (!first || first->Width <= 0) return;
     const int32_t width = first->Width;
     const int32_t count = 500 / width + 1;
     for (int32_t i = 1; i <= count; ++i) {
         int32_t life;
-        if (i == count / 2) life = EffectTicks;
-        else if (i == count) life = EffectTicks - EffectTicks / 5;
-        else life = rtl::Random(EffectTicks - EffectTicks / 4);
+        if (i == count / 2) life = ticks;
+        else if (i == count) life = ticks - ticks / 5;
+        else life = rtl::Random(ticks - ticks / 4);
         spark(i * width, life);
     }
 }

@@ -217,7 +217,8 @@ void TDlg_Sprallion::BuildWidgetsFromDescription(engine::TGPPanel& panel, const 
 
 void TDlg_Sprallion::SetPlayerNameText(engine::TGPText& text) {
     text.Text = PlayerRecord.Name;
-    if (!InternetGame) {
+    // A library that failed while inserting a score is used no more in this run.
+    if (!InternetAvailable || !InternetGame) {
         text.SetFontSize(25);
         return;
     }

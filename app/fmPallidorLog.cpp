@@ -27,6 +27,8 @@ namespace app {
 namespace {
 
 constexpr int64_t kLogLimit = 1 << 20;
+// Kinds of failure whose repeats are counted rather than logged; more kinds log every time.
+constexpr size_t kRememberedFailures = 64;
 
 // Line breaks inside a tag or a text would make lines of their own: they become blanks. Other
 // bytes that cannot be shown (control characters, NUL, DEL) are written as "\xHH"; the
@@ -110,8 +112,26 @@ void TDlg_Sprallion::WriteLogException(std::string_view tag) {
 
 void TDlg_Sprallion::OnApplicationException(void*, std::exception_ptr error) {
     if (!error) return;
-    const auto [className, message] = DescribeException(error);
+    auto [className, message] = DescribeException(error);
+    // Damaged data met while a level runs fails at every use: a line a tick would push the
+    // run's first lines out of the log.
+    const auto known = repeatedFailures_.find({className, message});
+    if (known != repeatedFailures_.end()) {
+        ++known->second;
+        return;
+    }
     WriteLog(className, rtl::Format("Losing Message %S.", {message}));
+    if (repeatedFailures_.size() < kRememberedFailures)
+        repeatedFailures_.emplace(std::pair{std::move(className), std::move(message)}, 0);
+}
+
+void TDlg_Sprallion::ForgetRepeatedFailures() {
+    const auto failures = std::move(repeatedFailures_);
+    repeatedFailures_.clear();
+    for (const auto& [failure, repeats] : failures)
+        if (repeats > 0)
+            WriteLog(failure.first,
+                     rtl::Format("Losing Message %S. Repeated %D times more.", {failure.second, repeats}));
 }
 
 void TDlg_Sprallion::InstallExceptionHandler() {

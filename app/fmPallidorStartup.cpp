@@ -240,6 +240,7 @@ void TDlg_Sprallion::FormDestroy(TObject*) {
         if (UpdateRun.RunAtExit == 1) RunUpdateFiles(UpdateRun.UpdateDir, UpdateRun.UpdateFiles);
     });
     ShutdownStep("TrayIcon.Free", [this] { TrayIcon.reset(); });
+    ForgetRepeatedFailures();
     WriteLog("----------------- END SESSION: ", rtl::DateTimeToStr(rtl::Now()));
 }
 
@@ -258,6 +259,7 @@ void TDlg_Sprallion::DefaultHandler(pd::Message& message) {
         }
         case pd::WM_LBUTTONDOWN:
         case pd::WM_RBUTTONDOWN:
+            if (DXDrawGP && !DXDrawGP->Enabled()) break;  // the mouse events are the display's
             DXDrawGPMouseDown(this, message.Msg == pd::WM_LBUTTONDOWN ? 0 : 1, KeyModifiers(), pd::PointX(message.LParam),
                               pd::PointY(message.LParam));
             break;
@@ -267,6 +269,7 @@ void TDlg_Sprallion::DefaultHandler(pd::Message& message) {
                         pd::PointY(message.LParam));
             break;
         case pd::WM_MOUSEMOVE:
+            if (DXDrawGP && !DXDrawGP->Enabled()) break;
             DXDrawGPMouseMove(this, KeyModifiers(), pd::PointX(message.LParam), pd::PointY(message.LParam));
             break;
         case pd::WM_POWERBROADCAST: OnPOWERBROADCAST(message); break;

@@ -84,6 +84,7 @@ TGPKernel::TGPKernel(TKernelDisplay* display, TKernelInput* input, std::unique_p
 
 TGPKernel::~TGPKernel() {
     if (DXDraw) DXDraw->SetEnabled(false);
+    if (Midi) Midi->Stop();  // silent before the shell hears of the end; freed below
     Timer->SetOnTimer(nullptr);
     Timer->SetEnabled(false);
     if (OnDestroy) OnDestroy(this);

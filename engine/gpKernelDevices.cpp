@@ -8,6 +8,7 @@ namespace engine {
 void TKernelDXDraw::Flip() { dxdraw_.Flip(); }
 int32_t TKernelDXDraw::SurfaceWidth() const { return dxdraw_.SurfaceWidth(); }
 int32_t TKernelDXDraw::SurfaceHeight() const { return dxdraw_.SurfaceHeight(); }
+void TKernelDXDraw::SetEnabled(bool value) { dxdraw_.SetEnabled(value); }
 
 TKernelDirectSound::TKernelDirectSound(std::unique_ptr<media::TDirectSound> sound) : sound_(std::move(sound)) {}
 TKernelDirectSound::~TKernelDirectSound() = default;

@@ -74,6 +74,7 @@ public:
     void Flip() override;
     int32_t SurfaceWidth() const override;
     int32_t SurfaceHeight() const override;
+    void SetEnabled(bool value) override;
     media::TCustomDXDraw* Component() const override { return &dxdraw_; }
 
 private:

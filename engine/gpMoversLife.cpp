@@ -217,7 +217,7 @@ uint8_t AreaEffect(TGPObject& o, uint8_t mode, const TRect&, rtl::List<TGPStruct
         ball->TurnLimit = static_cast<uint16_t>(word >> 24);
         switch (effect) {
             case 0: ball->Accelerate(); break;
-            case 1: ball->SetKind(kind::DifficultySpeed); break;  // scales its speed once
+            case 1: ball->SetKind(kind::DifficultySpeed); break;  // scales its speed unless already set
             case 2: ball->Decelerate(); break;
             default: break;
         }

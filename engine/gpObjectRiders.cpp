@@ -173,7 +173,8 @@ void TGPObject::SetKind(int32_t value) {
             }
             carrier->AttachRider(this);
         } else if (value & kind::DifficultySpeed) {
-            SetDGCSpeed(RealFromFixed(SpeedFx) * Shared().DifficultyFactor());
+            // The speed is scaled once, when the bit comes on: setting it again changes nothing.
+            if (!(Kind & kind::DifficultySpeed)) SetDGCSpeed(RealFromFixed(SpeedFx) * Shared().DifficultyFactor());
         } else if (IDClass == kPaddleClass) {
             SetPaddleKind(value);
         }

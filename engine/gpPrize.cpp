@@ -121,8 +121,10 @@ void SecondPaddle(TGPObject& prize) {
     TGPNation* nation = player ? player->Nation() : nullptr;
     if (!nation) return;
     constexpr int32_t kSecond = 2;
-    if (nation->Objects.Count() > 1) {
-        if (TGPObject* second = nation->FindByClass(kSecond)) ClassTimerReset(*second);
+    // The guard already there serves anew. Shots in flight share the paddle's nation, so
+    // counting its objects would spend the prize on nothing while a missile flies.
+    if (TGPObject* second = nation->FindByClass(kSecond)) {
+        ClassTimerReset(*second);
         return;
     }
     if (auto* second = dynamic_cast<TGPObject*>(k->CreateObject(2, nation, true, kSecond))) {
@@ -272,7 +274,7 @@ void ApplyEffect(uint8_t code, TGPObject& paddle, TGPObject& prize) {
             EachBall(prize, [](TGPObject& b) {
                 SetClassKeepingColumn(b, 65);
                 ClassTimerReset(b);
-                if (!(b.Kind & kind::DifficultySpeed)) b.SetKind(kind::DifficultySpeed);
+                b.SetKind(kind::DifficultySpeed);
                 b.SetKind(0x4000);
                 b.Accelerate();
                 b.Accelerate();

@@ -325,6 +325,7 @@ media::TWaveCollectionItem* TDXRegisterSound::GetSound(int32_t classId, int32_t 
             const std::string& key = List.Names[static_cast<int>(number)];
             if (key.empty() || !DirectSound()) return nullptr;
             media::TWaveCollectionItem& item = Add(name);
+            item.WaveName = key;
             bool loaded = false;
             try {
                 loaded = OnLoadSound(item, key);
@@ -344,6 +345,7 @@ media::TWaveCollectionItem* TDXRegisterSound::GetSound(int32_t classId, int32_t 
         const std::string& key = List.Names[static_cast<int>(number)];
         if (key.empty() || !ReadEntryBytes(*container, "Wav", key, bytes)) return nullptr;
         media::TWaveCollectionItem& item = Add(name);
+        item.WaveName = key;
         try {
             rtl::MemoryStream stream(std::move(bytes));
             item.LoadFromStream(stream);

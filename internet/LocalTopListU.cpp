@@ -313,7 +313,7 @@ std::string FormatEntryRow(const std::string& line, int place, const LocalTopLis
         medals += " " + Picture(s[tsMedalsDir], PictureName(piece), s[tsMedalExp], &piece, s[tsMedalWidth],
                                 s[tsImgHeight], cs);
     }
-    if (medals.empty()) medals = "&nbsp;";
+    if (medals.empty()) medals = "&nbsp";  // browsers take the entity without its semicolon
 
     return "<TR> <TD align=middle> " + open + std::to_string(place) + close + " <TD align=middle> " + cell(e.Player) +
            " <TD align=middle width=" + PageAttribute(s[tsLevelWidth], cs) + "> " + level + " <TD align=middle> <B>" +

@@ -297,6 +297,13 @@ void TDirectDrawSurface::DrawAlpha(const TRect& destRect, const TRect& srcRect, 
         return;
     }
     const bool indexed = desc_.ddpfPixelFormat.dwFlags & dd::DDPF_PALETTEINDEXEDANY;
+    // Indices are only copied: from a source of another format there is nothing to draw, and
+    // a drawing never raises.
+    if (indexed && !SameRenderFormat(dest, src)) {
+        UnlockRenderSurface(srcLock, src);
+        UnlockRenderSurface(destLock, dest);
+        return;
+    }
     const uint8_t op = (!indexed && alpha < 255) ? 10 : 1;
     try {
         StretchBlendRect(dest, src, {destRect.Left, destRect.Top, destRect.Right, destRect.Bottom},

@@ -167,6 +167,9 @@ public:
     void PaletteChanged();  // the palette-change notification
 
     bool Initialized() const { return initialized_; }
+    // A disabled control takes no mouse input: its form keeps the mouse from its events.
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool value) { enabled_ = value; }
     bool AutoInitialize = true;
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool value);
@@ -227,6 +230,7 @@ private:
     platform::display::Form* form_ = nullptr;
     std::unique_ptr<TControlSubClass> hook_;
     std::vector<TDXDrawNotifyEvent> listeners_;
+    bool enabled_ = true;
     bool initialized_ = false, surfacesInitialized_ = false, calledDoInitialize_ = false, initializing_ = false,
          initializeBegun_ = false, initializeAttempted_ = false;
     int rebuilding_ = 0;

@@ -128,6 +128,9 @@ public:
     void SetVolume(int32_t v) { buffer_->SetVolume(v); }
     void SetPosition3D(float x, float y, float z) { buffer_->SetPosition3D(x, y, z); }
 
+    // The wave-list line a register loaded the sound by (its container key); empty otherwise.
+    std::string WaveName;
+
 private:
     TDirectSound* sound_;
     std::weak_ptr<void> soundAlive_;

@@ -98,6 +98,7 @@ public:
         clipboard_ = window::OpenWindowClipboard(window_, window::MainPump());
         window::InstallClipboard(clipboard_.get());
         SetCursorVisibilitySink([](bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); });
+        SDL_SetCursor(nullptr);  // the renderer may have made the window anew: its cursor again
         InstallPointerDevice(&pointer_);
         MakeTexture(800, 600);
     }
@@ -343,6 +344,9 @@ std::unique_ptr<Presenter> OpenSdlPresenter(const std::string& title) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
     SDL_Window* window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600, SDL_WINDOW_RESIZABLE);
+    // The cursor as the display's counter has it from the window's first moment, not only once
+    // the renderer is made.
+    if (window) SDL_ShowCursor(CursorCounter() >= 0 ? SDL_ENABLE : SDL_DISABLE);
     std::string why;
     SDL_Renderer* renderer = window ? CreateRenderer(window, why) : nullptr;
     if (!renderer) {

@@ -27,7 +27,7 @@ public:
 
     // What was asked.
     int isLocalRecordCalls = 0, addLocalScoreCalls = 0, showLocalTopListCalls = 0, queryUpdatesCalls = 0;
-    int checkInternetCalls = 0, finalizeCalls = 0;
+    int checkInternetCalls = 0, finalizeCalls = 0, getLocalBestCalls = 0;
     std::vector<std::string> added;  // "Player|Score|Difficulty|Rank|Medals|Time" of each entry
     int refs = 1;
 
@@ -93,7 +93,10 @@ public:
     }
     void BuildLocalTopListPage() override {}
     void ShowLocalTopList() override { ++showLocalTopListCalls; }
-    HRESULT GetLocalBest(palvrek::TPlayer*, VARIANT_BOOL*) override { return platform::com::S_OK; }
+    HRESULT GetLocalBest(palvrek::TPlayer*, VARIANT_BOOL*) override {
+        ++getLocalBestCalls;
+        return platform::com::S_OK;
+    }
     HRESULT IsLocalRecord(int32_t, VARIANT_BOOL* record) override {
         ++isLocalRecordCalls;
         *record = platform::com::ToVariantBool(localRecord);

@@ -446,6 +446,14 @@ TEST_F(GameFlowTest, ABallLeftOnThePaddleGoesAfterTicksByDifficulty) {
         form_->DoGPMove(nullptr);
         EXPECT_EQ(form_->LaunchCounter, 0) << difficulty;  // released on this tick
     }
+    // Without a rider the count waits: only a launch of its own restarts it.
+    paddle.Kind = engine::kind::Carrier;
+    for (int i = 0; i < 10; ++i) form_->DoGPMove(nullptr);
+    paddle.Kind = 0;
+    form_->DoGPMove(nullptr);
+    paddle.Kind = engine::kind::Carrier;
+    form_->DoGPMove(nullptr);
+    EXPECT_EQ(form_->LaunchCounter, 11);
     form_->Kernel->Shared.SetPlayer(nullptr);
 }
 
@@ -468,8 +476,9 @@ TEST_F(GameFlowTest, WhatTheObjectsScoreIsTheGamesScoreAndALoadedScoreCountsOn) 
 class LevelFlowTest : public GameFlowTest {
 protected:
     // A loose level set of three levels without nations.
-    void GiveLevelSet(int levels) {
+    void GiveLevelSet(int levels, std::array<int32_t, 4> map = datagen::LevelSet().descriptor.map) {
         datagen::LevelSet set = datagen::SampleLevelSet();
+        set.descriptor.map = map;
         set.levels.resize(static_cast<size_t>(levels));
         for (auto& l : set.levels) l.nations.clear();
         set.index.clear();
@@ -481,13 +490,17 @@ protected:
 };
 
 TEST_F(LevelFlowTest, ASetNamedInTheDatasFormAsTheNewGameListNamesItOpens) {
-    GiveLevelSet(2);
+    GiveLevelSet(2, {34, 48, 20, 512});  // a playfield narrower than a cell
     form_->Kernel->SetLevelStream(nullptr);
+    engine::TGPMap* map = engine::CreateMap(*form_->Kernel, false, 34, 48, 9, 9, 9, 9, 64);
     // The list joins the resource folder to the file name, in the data's form.
     form_->DoGPCreateGames(nullptr, engine::JoinDataPath(engine::ResourceFolders().Resource, "Set.lvl"));
     ASSERT_NE(form_->Kernel->LevelStream, nullptr);
     EXPECT_EQ(form_->Kernel->LevelStream->GetLevelCount(), 2);
     EXPECT_EQ(Log().find("Game data"), std::string::npos);
+    EXPECT_EQ(map->Cols, 1);
+    EXPECT_NE(Log().find("Set.lvl: a playfield of 20 x 512 pixels is held to 1 x 8 cells, 65536 at most"),
+              std::string::npos);
 }
 
 TEST_F(LevelFlowTest, AStartIndexOutsideTheSetStartsTheFirstLevel) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/fmPuDate.h"
+#include "engine/gpInterfaceHud.h"
 #include "engine/gpResource.h"
 #include "platform/com/ComObj.h"
 #include "platform/window/EventPump.h"
@@ -245,6 +246,10 @@ TEST_F(InternetBindingTest, AFailureWhileInsertingEndsInternetUseForTheRun) {
     EXPECT_NE(Log().find("Class InsertToList with message 'EOleSysError:"), std::string::npos);
     form_->InsertToList();
     EXPECT_EQ(internet.isLocalRecordCalls, 1);  // no further use
+    engine::TGPText best;  // the heads-up's name line shows the player alone
+    form_->SetPlayerNameText(best);
+    EXPECT_EQ(internet.getLocalBestCalls, 0);
+    EXPECT_EQ(best.GetFontSize(), 25);
 }
 
 TEST_F(InternetBindingTest, TheUpdateCheckOfTheButtonRunsWithTheKernelBusyAndOnceWhateverTheOption) {

@@ -149,6 +149,15 @@ TEST_F(LogTest, EscapedExceptionsAreLoggedNotShown) {
     form_->OnApplicationException(nullptr, nullptr);
     EXPECT_EQ(Log(), "Class EListError with message 'Losing Message List index out of bounds (3).'.\r\n");
     EXPECT_TRUE(platform::window::RecordedMessageBoxes().empty());
+    // The same failure again (damaged data tried at every use) is counted, and told once the
+    // level is over.
+    const auto again = std::make_exception_ptr(rtl::EListError("List index out of bounds (3)"));
+    for (int i = 0; i < 3; ++i) platform::window::App().HandleException(again);
+    form_->ForgetRepeatedFailures();
+    form_->ForgetRepeatedFailures();
+    EXPECT_EQ(Log(), "Class EListError with message 'Losing Message List index out of bounds (3).'.\r\n"
+                     "Class EListError with message 'Losing Message List index out of bounds (3). Repeated 3 times "
+                     "more.'.\r\n");
 }
 
 }  // namespace

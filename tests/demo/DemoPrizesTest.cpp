@@ -1,6 +1,7 @@
 // Prizes as a player meets them on the first Prologue levels, the game headless on the virtual
 // clock: the three balls, the closed floor and its row of sparks, the timed quake balls, the
-// field turned over, and a ball caught at the paddle's left end carried to the wall.
+// field turned over, the guard while a missile flies, the floor's row kept and the floor ended
+// with its level, and a ball caught at the paddle's left end carried to the wall.
 #include <gtest/gtest.h>
 
 #include "app/GameRules.h"
@@ -70,7 +71,7 @@ protected:
     demotest::HeadlessGame game_;
 };
 
-TEST_F(DemoPrizes, ThreeBallsAClosedFloorTimedBallsAndTheFieldTurnedOver) {
+TEST_F(DemoPrizes, ThreeBallsAClosedFloorTimedBallsTheFieldTurnedOverAndTheGuard) {
     ASSERT_NO_FATAL_FAILURE(StartPrologue(0));
     ASSERT_EQ(game_.Form().Difficulty(), 1);
     ASSERT_NO_FATAL_FAILURE(Key(platform::input::vk::Space, 2));
@@ -129,6 +130,29 @@ TEST_F(DemoPrizes, ThreeBallsAClosedFloorTimedBallsAndTheFieldTurnedOver) {
     ASSERT_NO_FATAL_FAILURE(Catch(unit::PrizeUpsideDown, 27));
     EXPECT_FALSE(FloorClosed());
     EXPECT_TRUE(FloorRow().empty());
+
+    // The guard comes while a missile of the paddle's is in flight, and a second guard prize
+    // gives the one there its time anew.
+    engine::TGPNation* own = Paddle()->Nation();
+    ASSERT_NE(own->CreateFromPool(Paddle()->GetX(), 200, false, unit::ShotMissile), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Catch(unit::PrizeGuard, 8));
+    engine::TGPObject* guard = own->FindByClass(unit::Guard);
+    ASSERT_NE(guard, nullptr) << "the prize was spent on nothing";
+    ASSERT_NO_FATAL_FAILURE(Ticks(5));
+    ASSERT_NO_FATAL_FAILURE(Catch(unit::PrizeGuard, 8));
+    int guards = 0;
+    for (engine::TGPObject* o : own->Objects) guards += o->IDClass == unit::Guard;
+    EXPECT_EQ(guards, 1);
+    EXPECT_EQ(engine::ClassTimerCount(*own->Template(unit::Guard)), 0);
+
+    // A floor whose row was spent while it holds (the sparks age while play stands still) shows
+    // a row again; the next level starts without it.
+    ASSERT_NO_FATAL_FAILURE(Catch(unit::PrizeFloor, 9));
+    for (engine::TGPPhantom* p : FloorRow()) K().FreeObject(1, p);
+    ASSERT_NO_FATAL_FAILURE(Ticks(1));
+    EXPECT_FALSE(FloorRow().empty());
+    game_.Form().StartLevel(1, true);
+    EXPECT_FALSE(FloorClosed());
     EXPECT_TRUE(game_.failures.empty()) << ::testing::PrintToString(game_.failures);
 }
 

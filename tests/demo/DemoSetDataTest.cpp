@@ -1,10 +1,10 @@
 // Level sets as anyone may make them, and damaged ones, with the main form in this process,
 // headless on the virtual clock over a copy of the demo data whose test set each case varies:
-//  1. damaged set data (cut short, a compiled script, a class description, a general object, a
-//     map element, the name tables, a later level's class) met when a new game starts, when a
-//     saved game is loaded and at the next level: error 3 names the file and the entry in the
-//     log, the main menu shows, the saved games and the hall of fame stay as they were, and a
-//     good game starts afterwards;
+//  1. damaged set data (cut short, a compiled script, a class description garbled or lacking, a
+//     general object, a map element, the name tables, a later level's class) met when a new
+//     game starts, when a saved game is loaded and at the next level: error 3 names the file
+//     and the entry in the log, the main menu shows, the saved games and the hall of fame stay
+//     as they were, and a good game starts afterwards;
 //     Names of level sets that are no files are logged and left out unopened;
 //  2. a set whose unit names, playfield and heads-up differ from the game data's plays its
 //     first level through by its own.
@@ -133,6 +133,13 @@ TEST_F(DemoSetData, DamagedSetDataEndsTheGameOnTheMainMenuWithItsFileAndEntryLog
     const std::vector<Damage> damages{
         {"a compiled script", garbled("Code_Unit"), "Code_Unit/"},
         {"a class description", garbled("Classes_Unit"), "Classes_Unit/"},
+        {"a class description the set lacks",
+         [](Sections& s) {
+             auto& entries = SectionOf(s, "Classes_Unit").entries;
+             const std::string& paddle = datagen::demo::UnitName(datagen::demo::unit::Paddle);
+             std::erase_if(entries, [&](const auto& e) { return e.name == paddle; });
+         },
+         "Classes_Unit/" + datagen::demo::UnitName(datagen::demo::unit::Paddle) + ")"},
         {"a general object", garbled("GeneralObject_Unit"), "GeneralObject_Unit/"},
         {"a map element", garbled("Classes_MapElement"), "Classes_MapElement/"},
         {"the name tables", [&](Sections& s) { SectionOf(s, "Strings").entries[0].data = cutNames; },

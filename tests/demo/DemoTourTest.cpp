@@ -30,6 +30,7 @@
 #include "media/gpMidi.h"
 #include "platform/audio/NullOutput.h"
 #include "platform/input/VirtualKeys.h"
+#include "rtl/Numbers.h"
 #include "tests/demo/DemoFixture.h"
 #include "tests/demo/HeadlessGame.h"
 #include "tools/datagen/demo/DemoClasses.h"
@@ -199,6 +200,9 @@ TEST(DemoTour, EveryLevelIsPlayedToItsEndAndShowsEverythingTheGameCanDo) {
             report.where = file + " " + std::to_string(index + 1);
             report.title = set.set.set.levels[static_cast<size_t>(index)].texts[1];
             game.where = report.where;
+            // Each level from a seed of its own: what one level's play draws leaves the next
+            // levels as they are.
+            rtl::RandSeed = static_cast<uint32_t>(reports.size() + 1) * 2654435761u;
             ASSERT_NO_FATAL_FAILURE(game.NewGame(file, index, kLives));
             {
                 LevelWatch watch(game, report, orders, weapons);

@@ -266,6 +266,15 @@ TEST_F(KernelMusicTest, TheMidiFileOfAFormShownAsAMenuReachesTheSequencer) {
     EXPECT_FALSE(kernel->PlayMidi("", 1, 0));
     kernel->SetMidiLoop(false);
     EXPECT_FALSE(kernel->Midi->Loop);
+    // The kernel's end silences the music and disables the display before the shell hears of it.
+    bool told = false;
+    kernel->OnDestroy = [&](TObject*) {
+        told = true;
+        EXPECT_NE(sequencer.GetMode(), platform::midi::Mode::Playing);
+        EXPECT_FALSE(dxdraw.Enabled());
+    };
+    kernel.reset();
+    EXPECT_TRUE(told);
 }
 
 TEST_F(KernelMusicTest, OverTheGameThePlayerIsUpdatedWhateverPlayMidiAnsweredAsAMenuOnlyWhenItTookTheTune) {

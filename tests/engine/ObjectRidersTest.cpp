@@ -208,6 +208,8 @@ TEST_F(ObjectRiders, DifficultySpeedScalesTheSpeedOnce) {
     ball->SetKind(kind::DifficultySpeed);
     EXPECT_EQ(ball->SpeedFx, FixedFromReal(4 * 1.3));
     EXPECT_EQ(ball->Kind, kind::DifficultySpeed);
+    ball->SetKind(kind::DifficultySpeed);  // a second area or prize: already fast
+    EXPECT_EQ(ball->SpeedFx, FixedFromReal(4 * 1.3));
 }
 
 TEST_F(ObjectRiders, ThePaddleSwitchesWeaponsShowsEffectsAndClearsAllAtOnce) {

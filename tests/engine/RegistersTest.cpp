@@ -80,6 +80,7 @@ TEST_F(SoundRegisterTest, SoundsLoadOnceAndANumberWithoutALineGivesNoneWithSound
     media::TWaveCollectionItem* boom = waves->GetSound(70, 0, *kernel);  // no level set: the game data
     ASSERT_NE(boom, nullptr);
     EXPECT_EQ(boom->Name(), "0");
+    EXPECT_EQ(boom->WaveName, "Boom");
     EXPECT_EQ(waves->GetSound(70, 0, *kernel), boom);
     EXPECT_EQ(waves->GetSound(1, -10, *kernel), boom);  // base 10
     EXPECT_EQ(waves->GetSound(70, 1, *kernel), nullptr);  // not a wave

@@ -117,7 +117,7 @@ TEST(HallOfFamePageTest, WithoutTemplatesThePageIsTheGoldenOneAndBalanced) {
         "<IMG SRC=\"levels/Easy.jpg\" alt=\"Easy\" WIDTH=30 HEIGHT=20 BORDER=0> <TD align=middle> "
         "<B><FONT COLOR=\"#FFFF00\">500</FONT></B> <TD align=middle> <FONT COLOR=\"#FFFF00\">13.05.2000</FONT> "
         "<TD align=middle> <FONT COLOR=\"#FFFF00\">Private</FONT> <TD align=middle width=40> "
-        "<IMG SRC=\"ranks/Private.gif\" WIDTH=40 HEIGHT=20 BORDER=0> <TD align=left> &nbsp; </TD> </TR>\r\n"
+        "<IMG SRC=\"ranks/Private.gif\" WIDTH=40 HEIGHT=20 BORDER=0> <TD align=left> &nbsp </TD> </TR>\r\n"
         "\r\n"
         "  </TBODY>\r\n"
         "</TABLE>\r\n"

@@ -140,6 +140,21 @@ TEST_F(Surfaces, AlphaFullCopiesZeroDrawsNothingHalfBlends) {
     dst->Fill(0x001F);
     dst->DrawAlpha({0, 0, 4, 4}, {0, 0, 4, 4}, src.get(), true, 255);
     EXPECT_EQ(dst->Pixel(0, 0), 0x001Fu);  // key pixel skipped
+
+    // A palette-indexed destination takes indices of its own format only: from this source,
+    // nothing is drawn, and nothing raises.
+    namespace dd = platform::ddraw;
+    TDirectDrawSurface indexed(ddraw);
+    dd::DDSURFACEDESC d;
+    d.dwFlags = dd::DDSD_CAPS | dd::DDSD_WIDTH | dd::DDSD_HEIGHT | dd::DDSD_PIXELFORMAT;
+    d.ddsCaps = dd::DDSCAPS_OFFSCREENPLAIN | dd::DDSCAPS_SYSTEMMEMORY;
+    d.dwWidth = d.dwHeight = 4;
+    d.ddpfPixelFormat.dwFlags = dd::DDPF_PALETTEINDEXED8;
+    d.ddpfPixelFormat.dwRGBBitCount = 8;
+    ASSERT_TRUE(indexed.CreateSurface(d));
+    indexed.Fill(7);
+    EXPECT_NO_THROW(indexed.DrawAlpha({0, 0, 4, 4}, {0, 0, 4, 4}, src.get(), false, 255));
+    EXPECT_EQ(indexed.Pixel(1, 1), 7u);
 }
 
 TEST(SurfaceMemory, ZeroVideoBudgetFallsBackToSystemMemory) {

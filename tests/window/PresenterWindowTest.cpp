@@ -1,10 +1,11 @@
 // The SDL2 window on a real X server: frames shown windowed and full screen read back exactly
-// as presented, also when only a band of rows or nothing changed, and the vertical-blank flag
-// makes the renderer present with vsync.
+// as presented, also when only a band of rows or nothing changed, the vertical-blank flag makes
+// the renderer present with vsync, and a cursor the game hid before the window opened stays hidden.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include "app/SystemCursor.h"
 #include "platform/display/Display.h"
 
 namespace display = platform::display;
@@ -21,8 +22,12 @@ std::vector<uint16_t> Pattern(int w, int h) {
 }  // namespace
 
 TEST(PresenterWindow, FramesReadBackExactlyWindowedAndFullScreen) {
+    app::ShowCursorNested(0);  // as the game's start does, before its window exists
     auto window = display::OpenSdlPresenter("presenter check");
     ASSERT_NE(window, nullptr);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    app::ShowCursorNested(1);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
     for (const bool fullScreen : {false, true, false}) {
         ASSERT_TRUE(window->SetMode(320, 200, fullScreen));
         EXPECT_EQ(window->FullScreen(), fullScreen);
