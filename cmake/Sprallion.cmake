@@ -66,6 +66,80 @@ function(sprallion_version_block target)
   target_sources(${target} PRIVATE ${generated})
 endfunction()
 
+# What a test sees of the environment: only the SPRALLION_ settings it gives itself. Every test
+# unsets, before it starts, each SPRALLION_ name the sources spell, so that a player's program
+# folder, registry, backends or script reach no test, nor any process a test starts, whichever
+# test forgets to set them. The names are read from the sources once per configure.
+
+# sprallion_test_seal(<out-var> [KEEP <name>...])
+# The ENVIRONMENT_MODIFICATION entries that unset those names, less the kept ones.
+function(sprallion_test_seal out)
+  cmake_parse_arguments(ARG "" "" "KEEP" ${ARGN})
+  get_property(names GLOBAL PROPERTY SPRALLION_ENVIRONMENT_NAMES)
+  if(NOT names)
+    # Every source folder; not the build trees, nor hidden ones such as git's.
+    file(GLOB folders LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/*)
+    foreach(folder ${folders})
+      get_filename_component(folder_name ${folder} NAME)
+      cmake_path(IS_PREFIX folder ${CMAKE_BINARY_DIR} holds_build)
+      if(NOT IS_DIRECTORY ${folder} OR folder_name MATCHES "^(\\.|build$)" OR holds_build)
+        continue()
+      endif()
+      file(GLOB_RECURSE sources ${folder}/*.cpp ${folder}/*.h ${folder}/*.c)
+      foreach(source ${sources})
+        file(STRINGS ${source} lines REGEX "\"SPRALLION_[A-Z0-9_]+\"")
+        string(REGEX MATCHALL "\"SPRALLION_[A-Z0-9_]+\"" found "${lines}")
+        string(REPLACE "\"" "" found "${found}")
+        list(APPEND names ${found})
+      endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES names)
+    list(SORT names)
+    set_property(GLOBAL PROPERTY SPRALLION_ENVIRONMENT_NAMES ${names})
+  endif()
+  set(entries)
+  foreach(name ${names})
+    if(NOT name IN_LIST ARG_KEEP)
+      list(APPEND entries "${name}=unset:")
+    endif()
+  endforeach()
+  set(${out} "${entries}" PARENT_SCOPE)
+endfunction()
+
+# Every add_test goes through here: at the end of its folder, when the test's own properties are
+# set, the seal goes before its own ENVIRONMENT_MODIFICATION entries, keeping the SPRALLION_
+# names its ENVIRONMENT sets. The arguments reach the built-in command unchanged.
+function(add_test)
+  set(call "_add_test(")
+  math(EXPR last "${ARGC} - 1")
+  foreach(i RANGE ${last})
+    string(APPEND call " [==[${ARGV${i}}]==]")
+  endforeach()
+  cmake_language(EVAL CODE "${call})")
+  if(ARGV0 STREQUAL "NAME")
+    set(name "${ARGV1}")
+  else()
+    set(name "${ARGV0}")
+  endif()
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _sprallion_seal_test [==[${name}]==])")
+endfunction()
+
+function(_sprallion_seal_test name)
+  get_test_property(${name} ENVIRONMENT environment)
+  get_test_property(${name} ENVIRONMENT_MODIFICATION own)
+  set(keep)
+  foreach(entry ${environment})
+    if(entry MATCHES "^(SPRALLION_[A-Za-z0-9_]*)=")
+      list(APPEND keep ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  sprallion_test_seal(seal KEEP ${keep})
+  if(own)
+    list(APPEND seal ${own})
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "${seal}")
+endfunction()
+
 # The main of every test program (tests/TestMain.cpp), where the tests' packages are found.
 if(SPRALLION_TESTS)
   add_library(sprallion_test_main STATIC EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/TestMain.cpp)
@@ -100,6 +174,15 @@ function(sprallion_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${properties})
+  # The cases are known only when CTest lists them; a file CTest reads after that list seals
+  # them (a list-valued property does not pass through the discovery's PROPERTIES).
+  sprallion_test_seal(seal)
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}_sealed.cmake @ONLY CONTENT
+"if(DEFINED ${name}_TESTS)
+  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT_MODIFICATION [==[${seal}]==])
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}_sealed.cmake)
 endfunction()
 
 # Adds every sub-folder of the current folder that has a CMakeLists.txt, in name order.

@@ -13,8 +13,6 @@
 #include "platform/window/RegisteredMessages.h"
 #include "tests/app/AppFixtures.h"
 
-extern char** environ;
-
 namespace {
 
 namespace pw = platform::window;
@@ -27,13 +25,9 @@ constexpr int kFirstCopy = 10, kLaterCopy = 11, kWrongCopy = 12;
 // gate folder, the copy says it is ready there and waits for "go" before the check, and a
 // first copy holds on until "release" is there instead.
 pid_t StartCopy(int holdMs = 0, const std::string& gate = {}) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.push_back("SPRALLION_TEST_HOLD_MS=" + std::to_string(holdMs));
-    env.push_back("SPRALLION_TEST_GATE=" + gate);
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    std::vector<std::string> env = testproc::ChildEnvironment(
+        {"SPRALLION_TEST_HOLD_MS=" + std::to_string(holdMs), "SPRALLION_TEST_GATE=" + gate}, true);
+    const std::vector<char*> envp = testproc::Pointers(env);
     std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
     std::string filter = "--gtest_filter=InstanceCopy.DISABLED_StartUp";
     std::string disabled = "--gtest_also_run_disabled_tests";

@@ -19,8 +19,6 @@
 #include "tests/app/FakeInternetGame.h"
 #include "tests/app/StartupFixture.h"
 
-extern char** environ;
-
 namespace {
 
 namespace pw = platform::window;
@@ -263,12 +261,8 @@ TEST_F(StartupTest, ASecondCopyMakesNoKernelRestoresTheFirstAndLeavesTheOptionsA
     Options().WriteInteger("CheckInternet", 1);
     const std::string registryBefore = dir_.Read("registry");
 
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.push_back("SPRALLION_HOME=" + Home());
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    std::vector<std::string> env = testproc::ChildEnvironment({"SPRALLION_HOME=" + Home()}, true);
+    const std::vector<char*> envp = testproc::Pointers(env);
     std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
     std::string filter = "--gtest_filter=SecondCopy.DISABLED_StartAndEnd";
     std::string disabled = "--gtest_also_run_disabled_tests";

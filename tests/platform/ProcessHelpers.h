@@ -1,5 +1,5 @@
-// Helpers of tests that run other processes: environment values for one test, forked
-// children with an exit code, and waiting with a time limit.
+// Helpers of tests that run other processes: environment values for one test, the environment
+// of a started process, forked children with an exit code, and waiting with a time limit.
 #pragma once
 
 #include <fcntl.h>
@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -52,6 +54,41 @@ private:
     }
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
+
+// The environment a test hands the process it starts: this process's, with each NAME=VALUE of
+// `settings` in place of the entry of that name (getenv would read an older entry before a
+// second one), and with no other SPRALLION_ entry unless `keepOwn` keeps this process's own.
+inline std::vector<std::string> ChildEnvironment(const std::vector<std::string>& settings, bool keepOwn = false) {
+    const auto name = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry(*e);
+        const bool given = std::any_of(settings.begin(), settings.end(), [&](const std::string& s) { return name(s) == name(entry); });
+        if (!given && (keepOwn || !entry.starts_with("SPRALLION_"))) env.emplace_back(entry);
+    }
+    env.insert(env.end(), settings.begin(), settings.end());
+    return env;
+}
+
+// The entries as posix_spawn takes them, ending in a null pointer; valid while `env` is.
+inline std::vector<char*> Pointers(std::vector<std::string>& env) {
+    std::vector<char*> pointers;
+    for (auto& e : env) pointers.push_back(e.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// In a forked child that runs the program itself: its SPRALLION_ settings become `settings` alone.
+inline void UseOnly(const std::vector<std::string>& settings) {
+    std::vector<std::string> own;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "SPRALLION_", 10) == 0) own.emplace_back(*e, std::strcspn(*e, "="));
+    for (const std::string& name : own) ::unsetenv(name.c_str());
+    for (const std::string& setting : settings) {
+        const size_t eq = setting.find('=');
+        ::setenv(setting.substr(0, eq).c_str(), setting.substr(eq + 1).c_str(), 1);
+    }
+}
 
 // Runs body in a forked child, which ends with body's result as its exit code.
 inline pid_t Fork(const std::function<int()>& body) {
@@ -108,13 +145,8 @@ inline std::string BinDir() {
 inline pid_t SpawnProgram(const std::string& name, const std::vector<std::string>& args,
                           const std::vector<std::string>& settings, const std::string& errorFile,
                           const std::vector<std::pair<int, int>>& descriptors) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "SPRALLION_", 10) != 0) env.emplace_back(*e);
-    env.insert(env.end(), settings.begin(), settings.end());
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    std::vector<std::string> env = ChildEnvironment(settings);
+    const std::vector<char*> envp = Pointers(env);
     std::string program = BinDir() + "/" + name;
     std::vector<std::string> words(args);
     std::vector<char*> argv{program.data()};

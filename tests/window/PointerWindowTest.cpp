@@ -62,14 +62,10 @@ TEST(GamePointer, MenusTakeAClickAfterAJumpInAResizedWindowAndTheMouseSteersPast
     ASSERT_NE(seen, MAP_FAILED);
     new (seen) Seen;
     const pid_t game = testproc::Fork([&] {
-        for (const std::string& setting :
-             {"SPRALLION_HOME=" + dir.File("game"), "SPRALLION_REGISTRY=" + dir.File("registry"),
-              "SPRALLION_RUNTIME_DIR=" + dir.File("run"), "SPRALLION_SHELL=record:" + dir.File("shell"),
-              std::string("SPRALLION_VIDEO=sdl"), std::string("SPRALLION_WINDOWED=1"), std::string("SPRALLION_AUDIO=null"),
-              std::string("SPRALLION_MIDI=null"), std::string("SPRALLION_TEXT=headless")}) {
-            const size_t eq = setting.find('=');
-            ::setenv(setting.substr(0, eq).c_str(), setting.substr(eq + 1).c_str(), 1);
-        }
+        testproc::UseOnly({"SPRALLION_HOME=" + dir.File("game"), "SPRALLION_REGISTRY=" + dir.File("registry"),
+                           "SPRALLION_RUNTIME_DIR=" + dir.File("run"), "SPRALLION_SHELL=record:" + dir.File("shell"),
+                           "SPRALLION_VIDEO=sdl", "SPRALLION_WINDOWED=1", "SPRALLION_AUDIO=null", "SPRALLION_MIDI=null",
+                           "SPRALLION_TEXT=headless"});
         app::ProgramHooks hooks;
         hooks.AfterTick = [seen](app::TDlg_Sprallion& form) {
             if (!form.Kernel) return;

@@ -115,10 +115,7 @@ std::vector<std::string> GameSettings(const std::string& home, const TempDir& di
 display::Frame HeadlessMainMenu(const std::string& home, const TempDir& dir) {
     const std::string out = dir.File("headless-frame");
     const pid_t pid = testproc::Fork([&] {
-        for (const std::string& setting : GameSettings(home, dir, "headless", "headless")) {
-            const size_t eq = setting.find('=');
-            ::setenv(setting.substr(0, eq).c_str(), setting.substr(eq + 1).c_str(), 1);
-        }
+        testproc::UseOnly(GameSettings(home, dir, "headless", "headless"));
         display::ScriptPointer(kFrameW / 2, kFrameH / 2);
         int ticks = 0;
         app::ProgramHooks hooks;
