@@ -113,7 +113,7 @@ public:
     // The music player the kernel's music runs on, while there is one.
     media::TGPMidi* MusicPlayer() const;
 
-    // ---- Handlers of the game's flow and input (fmPallidorHandlers.cpp) ----
+    // ---- Handlers of the game's flow and input (fmPallidorGame.cpp, fmPallidorInput.cpp) ----
     // Bound to the kernel's events and the form's messages; their rules come with the game
     // flow, the input actions and the panels.
 
