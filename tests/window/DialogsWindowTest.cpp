@@ -39,6 +39,8 @@
 #include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 
+#include "tests/platform/window/Openbox.h"
+
 extern char** environ;
 
 namespace pw = platform::window;
@@ -286,48 +288,13 @@ TEST_F(DialogsWindowTest, TheUpdateDialogIsADecoratedWindowWhoseOkEndsIt) {
     EXPECT_EQ(internet.Downloads, 1);
 }
 
-// A window manager on the virtual screen (openbox): it stacks, focuses and raises windows on
-// clicks as a desktop does.
+// A window manager on the virtual screen, up before the dialogs' fixture opens its windows.
 class WindowManager {
 public:
-    WindowManager() {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        char program[] = "openbox", noSession[] = "--sm-disable";
-        char* argv[] = {program, noSession, nullptr};
-        if (::posix_spawnp(&pid_, "openbox", &actions, nullptr, argv, environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        // It is up once it takes a new window into a frame of its own; one mapped while it
-        // was still starting may never be, so each try uses a new window.
-        ::Display* display = XOpenDisplay(nullptr);
-        if (pid_ <= 0 || !display) return;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!running_ && std::chrono::steady_clock::now() < deadline) {
-            const ::Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
-            XSelectInput(display, probe, StructureNotifyMask);
-            XMapWindow(display, probe);
-            XFlush(display);
-            running_ = testproc::WaitFor([&] {
-                XEvent event;
-                return XCheckTypedWindowEvent(display, probe, ReparentNotify, &event) == True;
-            }, std::chrono::milliseconds(500));
-            XDestroyWindow(display, probe);
-            XSync(display, False);
-        }
-        XCloseDisplay(display);
-    }
-    ~WindowManager() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-    }
-    bool WindowManagerRunning() const { return running_; }
+    bool WindowManagerRunning() const { return openbox_.Running(); }
 
 private:
-    pid_t pid_ = -1;
-    bool running_ = false;
+    xtest::Openbox openbox_;
 };
 
 // The dialogs over the game window with a window manager that raises whatever is clicked.

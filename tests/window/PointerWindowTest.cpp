@@ -27,6 +27,7 @@
 #include <X11/keysym.h>
 
 #include "tests/platform/window/XScreen.h"
+#include "tests/platform/window/Openbox.h"
 
 namespace {
 
@@ -46,15 +47,8 @@ struct Seen {
 TEST(GamePointer, MenusTakeAClickAfterAJumpInAResizedWindowAndTheMouseSteersPastTheEdge) {
     xtest::XScreen screen;
     ASSERT_TRUE(screen.get()) << "no X server";
-    pid_t openbox = 0;
-    char program[] = "openbox", noSession[] = "--sm-disable";
-    char* argv[] = {program, noSession, nullptr};
-    ASSERT_EQ(::posix_spawnp(&openbox, program, nullptr, nullptr, argv, environ), 0);
-    struct Ending {
-        pid_t pid;
-        ~Ending() { ::kill(pid, SIGTERM), testproc::WaitExit(pid, 10s); }
-    } wm{openbox};
-    ASSERT_TRUE(testproc::WaitFor([&] { return screen.WindowManagerRuns(); }, 20s));
+    const xtest::Openbox wm;
+    ASSERT_TRUE(wm.Running()) << "openbox does not start";
 
     TempDir dir;
     datagen::demo::WriteDemoFiles(dir.File("game"), datagen::demo::BuildDemoDataSet(false).Files());

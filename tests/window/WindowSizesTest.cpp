@@ -32,6 +32,7 @@
 #include <X11/keysym.h>
 
 #include "tests/platform/window/XScreen.h"
+#include "tests/platform/window/Openbox.h"
 
 namespace {
 
@@ -128,15 +129,8 @@ size_t Differences(const xtest::XScreen& screen, const xtest::Area& a, const uin
 TEST(WindowSizes, EverySizeShowsTheWholeFrameOfTheTickAndTicksOfMouseMovementSteerByTheAcceleration) {
     xtest::XScreen screen;
     ASSERT_TRUE(screen.get()) << "no X server";
-    pid_t openbox = 0;
-    char program[] = "openbox", noSession[] = "--sm-disable";
-    char* argv[] = {program, noSession, nullptr};
-    ASSERT_EQ(::posix_spawnp(&openbox, program, nullptr, nullptr, argv, environ), 0);
-    struct Ending {
-        pid_t pid;
-        ~Ending() { ::kill(pid, SIGTERM), testproc::WaitExit(pid, 10s); }
-    } wm{openbox};
-    ASSERT_TRUE(testproc::WaitFor([&] { return screen.WindowManagerRuns(); }, 20s));
+    const xtest::Openbox wm;
+    ASSERT_TRUE(wm.Running()) << "openbox does not start";
 
     TempDir dir;
     datagen::demo::WriteDemoFiles(dir.File("game"), datagen::demo::BuildDemoDataSet(false).Files());
@@ -144,18 +138,10 @@ TEST(WindowSizes, EverySizeShowsTheWholeFrameOfTheTickAndTicksOfMouseMovementSte
     ASSERT_NE(s, MAP_FAILED);
     new (s) Shared;
     const pid_t game = testproc::Fork([&] {
-        std::vector<std::string> own;
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "SPRALLION_", 10) == 0) own.emplace_back(*e, std::strcspn(*e, "="));
-        for (const std::string& name : own) ::unsetenv(name.c_str());
-        for (const std::string& setting :
-             {"SPRALLION_HOME=" + dir.File("game"), "SPRALLION_REGISTRY=" + dir.File("registry"),
-              "SPRALLION_RUNTIME_DIR=" + dir.File("run"), "SPRALLION_SHELL=record:" + dir.File("shell"),
-              std::string("SPRALLION_VIDEO=sdl"), std::string("SPRALLION_WINDOWED=1"), std::string("SPRALLION_AUDIO=null"),
-              std::string("SPRALLION_MIDI=null"), std::string("SPRALLION_TEXT=headless")}) {
-            const size_t eq = setting.find('=');
-            ::setenv(setting.substr(0, eq).c_str(), setting.substr(eq + 1).c_str(), 1);
-        }
+        testproc::UseOnly({"SPRALLION_HOME=" + dir.File("game"), "SPRALLION_REGISTRY=" + dir.File("registry"),
+                           "SPRALLION_RUNTIME_DIR=" + dir.File("run"), "SPRALLION_SHELL=record:" + dir.File("shell"),
+                           "SPRALLION_VIDEO=sdl", "SPRALLION_WINDOWED=1", "SPRALLION_AUDIO=null", "SPRALLION_MIDI=null",
+                           "SPRALLION_TEXT=headless"});
         app::ProgramHooks hooks;
         hooks.AfterTick = [s](app::TDlg_Sprallion& form) { PublishTick(*s, form); };
         char name[] = "sprallion";

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <spawn.h>
 #include <thread>
@@ -28,6 +29,7 @@
 #include <X11/keysym.h>
 
 #include "tests/platform/window/XScreen.h"
+#include "tests/platform/window/Openbox.h"
 
 namespace {
 
@@ -42,25 +44,15 @@ constexpr int kFrameW = 800, kFrameH = 600;
 // openbox on the test's X server while the test runs, when SPRALLION_TEST_WM asks for it.
 class WindowManager {
 public:
-    explicit WindowManager(const XScreen& screen) {
+    WindowManager() {
         const char* wanted = std::getenv("SPRALLION_TEST_WM");
-        if (!wanted || std::string(wanted) != "openbox") return;
-        char program[] = "openbox";
-        char* argv[] = {program, nullptr};
-        if (::posix_spawnp(&pid_, program, nullptr, nullptr, argv, environ) != 0) pid_ = -1;
-        started_ = pid_ > 0 && testproc::WaitFor([&] { return screen.WindowManagerRuns(); }, 20s);
+        if (wanted && std::string(wanted) == "openbox") openbox_.emplace();
     }
-    ~WindowManager() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        testproc::WaitExit(pid_, 10s);
-    }
-    bool Wanted() const { return pid_ != 0; }
-    bool Started() const { return started_; }
+    bool Wanted() const { return openbox_.has_value(); }
+    bool Started() const { return openbox_ && openbox_->Running(); }
 
 private:
-    pid_t pid_ = 0;
-    bool started_ = false;
+    std::optional<xtest::Openbox> openbox_;
 };
 
 uint32_t Rgb(uint16_t p) {
@@ -142,7 +134,7 @@ display::Frame HeadlessMainMenu(const std::string& home, const TempDir& dir) {
 TEST(GameWindow, TheWholeMenuShowsFullScreenWindowedAndResizedAndTakesAClickAtItsScaledPlace) {
     XScreen screen;
     ASSERT_TRUE(screen.get()) << "no X server";
-    const WindowManager manager(screen);
+    const WindowManager manager;
     ASSERT_TRUE(!manager.Wanted() || manager.Started()) << "openbox does not start";
     ASSERT_EQ(screen.WindowManagerRuns(), manager.Wanted());
 
