@@ -5,23 +5,19 @@
 // the focus the pointer is free again. The game runs in a child process whose ticks report
 // what it shows through shared memory.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/mman.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
 
-#include "app/Program.h"
 #include "app/fmPallidor.h"
 #include "engine/gpKernel.h"
 #include "engine/gpObject.h"
 #include "media/DXInput.h"
 #include "platform/display/Placement.h"
 #include "tests/TempDir.h"
+#include "tests/window/GameInWindow.h"
 #include "tests/platform/ProcessHelpers.h"
-#include "tools/datagen/demo/DemoDataSet.h"
 
 // Last: Xlib's macros would clash with the names above.
 #include <X11/keysym.h>
@@ -38,10 +34,8 @@ constexpr int kFrameW = 800, kFrameH = 600;
 constexpr int kCreditsX = 540, kCreditsY = 228;  // MainPanel.BT_Credits
 
 // What the game's last tick showed.
-struct Seen {
+struct Seen : TickSeen {
     enum Panel : uint32_t { Main = 1, Credits = 2, Message = 4 };
-    std::atomic<uint32_t> panels{0};
-    std::atomic<int32_t> condition{-1}, paddleX{-1}, steers{-1};
 };
 
 TEST(GamePointer, MenusTakeAClickAfterAJumpInAResizedWindowAndTheMouseSteersPastTheEdge) {
@@ -51,39 +45,11 @@ TEST(GamePointer, MenusTakeAClickAfterAJumpInAResizedWindowAndTheMouseSteersPast
     ASSERT_TRUE(wm.Running()) << "openbox does not start";
 
     TempDir dir;
-    datagen::demo::WriteDemoFiles(dir.File("game"), datagen::demo::BuildDemoDataSet(false).Files());
-    auto* seen = static_cast<Seen*>(::mmap(nullptr, sizeof(Seen), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-    ASSERT_NE(seen, MAP_FAILED);
-    new (seen) Seen;
-    const pid_t game = testproc::Fork([&] {
-        testproc::UseOnly({"SPRALLION_HOME=" + dir.File("game"), "SPRALLION_REGISTRY=" + dir.File("registry"),
-                           "SPRALLION_RUNTIME_DIR=" + dir.File("run"), "SPRALLION_SHELL=record:" + dir.File("shell"),
-                           "SPRALLION_VIDEO=sdl", "SPRALLION_WINDOWED=1", "SPRALLION_AUDIO=null", "SPRALLION_MIDI=null",
-                           "SPRALLION_TEXT=headless"});
-        app::ProgramHooks hooks;
-        hooks.AfterTick = [seen](app::TDlg_Sprallion& form) {
-            if (!form.Kernel) return;
-            engine::TGPKernel& kernel = *form.Kernel;
-            uint32_t panels = 0;
-            const std::pair<const char*, uint32_t> names[] = {
-                {"MainPanel", Seen::Main}, {"Credits", Seen::Credits}, {"MessageBox", Seen::Message}};
-            for (const auto& [name, bit] : names)
-                if (engine::TGPStructure* panel = kernel.FindChild(name); panel && panel->Visible) panels |= bit;
-            seen->panels = panels;
-            seen->condition = kernel.Condition;
-            const engine::TGPObject* paddle = kernel.Shared.Player();
-            seen->paddleX = paddle ? paddle->GetX() : -1;
-            seen->steers = form.Input ? form.Input->Window().MouseSteers() : -1;
-        };
-        char name[] = "sprallion";
-        char* args[] = {name, nullptr};
-        return app::RunProgram(1, args, hooks);
+    GameInWindow<Seen> game(dir, [](app::TDlg_Sprallion& form, Seen& seen) {
+        PublishSeen(seen, form, {"MainPanel", "Credits", "MessageBox"});
     });
-    ASSERT_GT(game, 0);
-    struct Game {
-        pid_t pid;
-        ~Game() { ::kill(pid, SIGTERM), testproc::WaitExit(pid, 30s); }
-    } running{game};
+    ASSERT_TRUE(game.Started());
+    Seen* const seen = &game.Shared();
     const auto log = [&] { return dir.Read("game/Exception.Log"); };
     const auto shows = [&](uint32_t panel) { return testproc::WaitFor([&] { return (seen->panels & panel) != 0; }, 10s); };
     ASSERT_TRUE(testproc::WaitFor([&] { return (seen->panels & Seen::Main) != 0; }, 90s)) << log();

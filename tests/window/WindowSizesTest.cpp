@@ -7,9 +7,6 @@
 // in a child process whose ticks publish what they show through shared memory and, while the
 // test holds them, wait after the present, so the window shows that tick's frame.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/mman.h>
 
 #include <atomic>
 #include <chrono>
@@ -17,7 +14,6 @@
 #include <sstream>
 #include <thread>
 
-#include "app/Program.h"
 #include "app/fmPallidor.h"
 #include "engine/gpKernel.h"
 #include "engine/gpObject.h"
@@ -25,8 +21,8 @@
 #include "platform/display/Placement.h"
 #include "platform/display/Widen.h"
 #include "tests/TempDir.h"
+#include "tests/window/GameInWindow.h"
 #include "tests/platform/ProcessHelpers.h"
-#include "tools/datagen/demo/DemoDataSet.h"
 
 // Last: Xlib's macros would clash with the names above.
 #include <X11/keysym.h>
@@ -44,10 +40,9 @@ constexpr int kFrameW = 800, kFrameH = 600;
 constexpr double kPaddleAcceleration = 1.25, kPlayerSpeedLimit = 20;
 
 // Shared with the game's process.
-struct Shared {
+struct Shared : TickSeen {
     enum Panel : uint32_t { Main = 1, Message = 2, Pause = 4 };
-    std::atomic<uint32_t> panels{0}, ticks{0};
-    std::atomic<int32_t> condition{-1}, paddleX{-1}, steers{-1};
+    std::atomic<uint32_t> ticks{0};
     // While `hold` is set, a tick after `release` copies its frame and waits until `release`
     // reaches it.
     std::atomic<bool> hold{false};
@@ -57,17 +52,8 @@ struct Shared {
 
 void PublishTick(Shared& s, app::TDlg_Sprallion& form) {
     if (!form.Kernel) return;
+    PublishSeen(s, form, {"MainPanel", "MessageBox", "Pause"});
     engine::TGPKernel& kernel = *form.Kernel;
-    uint32_t panels = 0;
-    const std::pair<const char*, uint32_t> names[] = {
-        {"MainPanel", Shared::Main}, {"MessageBox", Shared::Message}, {"Pause", Shared::Pause}};
-    for (const auto& [name, bit] : names)
-        if (engine::TGPStructure* panel = kernel.FindChild(name); panel && panel->Visible) panels |= bit;
-    s.panels = panels;
-    s.condition = kernel.Condition;
-    const engine::TGPObject* paddle = kernel.Shared.Player();
-    s.paddleX = paddle ? paddle->GetX() : -1;
-    s.steers = form.Input ? form.Input->Window().MouseSteers() : -1;
     const uint32_t tick = ++s.ticks;
     if (!s.hold) return;
     media::TDirectDrawSurface* surface = kernel.Surface();
@@ -133,27 +119,10 @@ TEST(WindowSizes, EverySizeShowsTheWholeFrameOfTheTickAndTicksOfMouseMovementSte
     ASSERT_TRUE(wm.Running()) << "openbox does not start";
 
     TempDir dir;
-    datagen::demo::WriteDemoFiles(dir.File("game"), datagen::demo::BuildDemoDataSet(false).Files());
-    auto* s = static_cast<Shared*>(::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-    ASSERT_NE(s, MAP_FAILED);
-    new (s) Shared;
-    const pid_t game = testproc::Fork([&] {
-        testproc::UseOnly({"SPRALLION_HOME=" + dir.File("game"), "SPRALLION_REGISTRY=" + dir.File("registry"),
-                           "SPRALLION_RUNTIME_DIR=" + dir.File("run"), "SPRALLION_SHELL=record:" + dir.File("shell"),
-                           "SPRALLION_VIDEO=sdl", "SPRALLION_WINDOWED=1", "SPRALLION_AUDIO=null", "SPRALLION_MIDI=null",
-                           "SPRALLION_TEXT=headless"});
-        app::ProgramHooks hooks;
-        hooks.AfterTick = [s](app::TDlg_Sprallion& form) { PublishTick(*s, form); };
-        char name[] = "sprallion";
-        char* args[] = {name, nullptr};
-        return app::RunProgram(1, args, hooks);
-    });
-    ASSERT_GT(game, 0);
-    struct Game {
-        pid_t pid;
-        Shared* s;
-        ~Game() { s->hold = false, ::kill(pid, SIGTERM), testproc::WaitExit(pid, 30s); }
-    } running{game, s};
+    GameInWindow<Shared> game(
+        dir, [](app::TDlg_Sprallion& form, Shared& s) { PublishTick(s, form); }, [](Shared& s) { s.hold = false; });
+    ASSERT_TRUE(game.Started());
+    Shared* const s = &game.Shared();
     const auto log = [&] { return dir.Read("game/Exception.Log"); };
     const auto shows = [&](uint32_t panel) { return testproc::WaitFor([&] { return (s->panels & panel) != 0; }, 10s); };
     // Holding: the next tick waits after its present; a step lets exactly one more tick run;
