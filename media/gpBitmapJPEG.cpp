@@ -1,11 +1,14 @@
 // JPEG decoding through libjpeg. The library's error exit jumps back here and becomes an
-// EJPEG exception; its warnings are dropped (a truncated picture keeps what was decoded).
+// EJPEG exception. Data that ends before the picture does is an error too, as a BMP's short
+// pixels are: the library would pad every missing row, so a few bytes that declare a huge
+// picture would cost its whole decoding. Its other warnings are dropped.
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "media/gpBitmap.h"
 
@@ -27,6 +30,11 @@ void ErrorExit(j_common_ptr cinfo) {
 }
 
 void OutputMessage(j_common_ptr) {}
+
+// Warnings come here with level -1; the end of the data reached too early ends the decoding.
+void EmitMessage(j_common_ptr cinfo, int level) {
+    if (level == -1 && cinfo->err->msg_code == JWRN_JPEG_EOF) (*cinfo->err->error_exit)(cinfo);
+}
 
 // Everything the decode needs lives here, so that the jump back crosses no C++ frame.
 struct Decoder {
@@ -106,6 +114,7 @@ void TJPEGImage::LoadFromMemory(const uint8_t* data, size_t size) {
     d.cinfo.err = jpeg_std_error(&d.err.pub);
     d.err.pub.error_exit = ErrorExit;
     d.err.pub.output_message = OutputMessage;
+    d.err.pub.emit_message = EmitMessage;
     jpeg_create_decompress(&d.cinfo);
     d.cinfo.mem->max_memory_to_use = 512L * 1024 * 1024;
     TDIB decoded;

@@ -78,6 +78,9 @@ TEST(TGPJPEGImage, LengthAndDataAreChecked) {
     for (size_t i = 24; i < 200; ++i) corrupt[i] = '\x13';
     auto bad = StreamOf(corrupt);
     EXPECT_THROW(image.LoadFromStream(bad), rtl::EJPEG);  // an exception, never an exit
+    // Data that ends inside the picture, its length prefix true: the rows it lacks are not made up.
+    auto cut = StreamOf(datagen::LengthPrefixed(jpeg.substr(0, jpeg.size() - 10)));
+    EXPECT_THROW(image.LoadFromStream(cut), rtl::EJPEG);
 }
 
 TEST(TGPBitmap, SniffsKindsAndReportsWhatItCannotDecode) {
