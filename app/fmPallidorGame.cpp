@@ -487,7 +487,8 @@ void TDlg_Sprallion::DoCheckVelocity(double& value, TObject* sender, engine::TVe
     const double maxSpeed = engine::RealFromFixed(obj->MaxSpeedFx);
     double limit;
     if (id == engine::kPaddleClass) {
-        if (axis == engine::TVelocityXY::vxyX && MouseControl && obj->OrderPhase == 2) return;
+        // No horizontal limit while the mouse steers in absolute mode (the order's input mode 2).
+        if (axis == engine::TVelocityXY::vxyX && MouseControl && obj->Orders && obj->Orders->C == 2) return;
         if (boosted) limit = maxSpeed * factor;
         else if (obj->Kind & engine::kind::Effect9) limit = maxSpeed / 1.5;
         else if (obj->Kind & engine::kind::Fast) limit = maxSpeed * 2;

@@ -394,6 +394,18 @@ TEST_F(GameFlowTest, SpeedsAreLimitedByClassAndDifficulty) {
     v = -25;
     form_->DoCheckVelocity(v, &paddle, engine::TVelocityXY::vxySpeed);
     EXPECT_DOUBLE_EQ(v, -20);
+    // Steered by the mouse in absolute mode (the order's input mode 2) the paddle's horizontal
+    // speed is its own; with the moved flag the game passes (1) it is limited.
+    engine::TOrder order;
+    paddle.Orders = &order;
+    form_->MouseControl = 1;
+    for (const int32_t mode : {2, 1}) {
+        order.C = mode;
+        v = -25;
+        form_->DoCheckVelocity(v, &paddle, engine::TVelocityXY::vxyX);
+        EXPECT_DOUBLE_EQ(v, mode == 2 ? -25 : -20);
+    }
+    paddle.Orders = nullptr;
 }
 
 TEST_F(GameFlowTest, ABrickHitCountsOnlyAHitterThatIsStillTheSame) {
