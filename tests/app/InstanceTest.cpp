@@ -26,7 +26,7 @@ constexpr int kFirstCopy = 10, kLaterCopy = 11, kWrongCopy = 12;
 // first copy holds on until "release" is there instead.
 pid_t StartCopy(int holdMs = 0, const std::string& gate = {}) {
     std::vector<std::string> env = testproc::ChildEnvironment(
-        {"SPRALLION_TEST_HOLD_MS=" + std::to_string(holdMs), "SPRALLION_TEST_GATE=" + gate}, true);
+        {"SPRALLION_TEST_COPY=1", "SPRALLION_TEST_HOLD_MS=" + std::to_string(holdMs), "SPRALLION_TEST_GATE=" + gate}, true);
     const std::vector<char*> envp = testproc::Pointers(env);
     std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
     std::string filter = "--gtest_filter=InstanceCopy.DISABLED_StartUp";

@@ -261,7 +261,7 @@ TEST_F(StartupTest, ASecondCopyMakesNoKernelRestoresTheFirstAndLeavesTheOptionsA
     Options().WriteInteger("CheckInternet", 1);
     const std::string registryBefore = dir_.Read("registry");
 
-    std::vector<std::string> env = testproc::ChildEnvironment({"SPRALLION_HOME=" + Home()}, true);
+    std::vector<std::string> env = testproc::ChildEnvironment({"SPRALLION_TEST_COPY=1", "SPRALLION_HOME=" + Home()}, true);
     const std::vector<char*> envp = testproc::Pointers(env);
     std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
     std::string filter = "--gtest_filter=SecondCopy.DISABLED_StartAndEnd";

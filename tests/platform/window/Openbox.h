@@ -1,7 +1,7 @@
 // A real window manager (openbox) on the test's X server for the life of the object: it frames,
 // stacks, focuses and raises windows as a desktop does. It reads openbox's own default
-// configuration, never the caller's: its configuration and cache folders are a folder of its
-// own. Include it last: Xlib's macros clash with other names.
+// configuration and theme, never the caller's: its home, configuration, data and cache folders
+// are a folder of its own. Include it last: Xlib's macros clash with other names.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -24,8 +24,9 @@ public:
     // starting may never be framed, so each try maps a new one).
     explicit Openbox(std::chrono::milliseconds limit = std::chrono::seconds(20)) {
         std::vector<std::string> env = testproc::ChildEnvironment(
-            {"XDG_CONFIG_HOME=" + folders_.File("config"), "XDG_CACHE_HOME=" + folders_.File("cache"),
-             "XDG_CONFIG_DIRS=/etc/xdg"});
+            {"HOME=" + folders_.File(""), "XDG_CONFIG_HOME=" + folders_.File("config"),
+             "XDG_CACHE_HOME=" + folders_.File("cache"), "XDG_DATA_HOME=" + folders_.File("data"),
+             "XDG_CONFIG_DIRS=/etc/xdg", "XDG_DATA_DIRS=/usr/local/share:/usr/share"});
         std::vector<char*> envp = testproc::Pointers(env);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
